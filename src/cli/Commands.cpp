@@ -1,0 +1,16 @@
+#include "cli/Commands.h"
+
+#include <vector>
+
+namespace tavrix::cli {
+
+std::span<const Command> allCommands() {
+    static const std::vector<Command> all = [] {
+        std::vector<Command> v;
+        for (auto group : {coreCommands()}) v.insert(v.end(), group.begin(), group.end());
+        return v;
+    }();
+    return all;
+}
+
+}  // namespace tavrix::cli

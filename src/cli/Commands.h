@@ -1,0 +1,23 @@
+#pragma once
+
+#include <span>
+
+namespace tavrix::cli {
+
+class CliContext;
+
+struct Command {
+    const char* name;   // e.g. "init", "document save"
+    const char* usage;  // arguments after the name
+    const char* help;
+    int (*run)(CliContext&);
+};
+
+// Every command of tavrix-cli; each subsystem adds its own in its Commands*.cpp file
+// and lists them in Commands.cpp.
+std::span<const Command> allCommands();
+
+// The commands of each subsystem.
+std::span<const Command> coreCommands();
+
+}  // namespace tavrix::cli

@@ -1,0 +1,148 @@
+#include "core/Database.h"
+
+#include "core/DbError.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QStorageInfo>
+
+#include <atomic>
+
+namespace tavrix {
+
+namespace {
+
+std::atomic<int> g_connectionCounter{0};
+
+bool isLocalServerName(const QString& name) {
+    const QString n = name.trimmed().toLower();
+    return n.isEmpty() || n == u"." || n == u"localhost" ||
+           n == QSysInfo::machineHostName().toLower();
+}
+
+}  // namespace
+
+bool isValidCatalogName(const QString& name) {
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
+    return re.match(name).hasMatch();
+}
+
+bool isOnNetworkShare(const QString& folder) {
+    const QString type = QString::fromLatin1(QStorageInfo(folder).fileSystemType()).toLower();
+    static const QStringList network = {
+        QStringLiteral("nfs"),   QStringLiteral("nfs4"),  QStringLiteral("cifs"),
+        QStringLiteral("smb"),   QStringLiteral("smb2"),  QStringLiteral("smb3"),
+        QStringLiteral("smbfs"), QStringLiteral("9p"),    QStringLiteral("afs"),
+        QStringLiteral("ncpfs"), QStringLiteral("ceph"),  QStringLiteral("glusterfs"),
+        QStringLiteral("fuse.sshfs"), QStringLiteral("davfs")};
+    return network.contains(type);
+}
+
+Database::Database(QString connectionName, std::unique_ptr<Dialect> dialect,
+                   ConnectionSettings settings, QString catalog)
+    : m_connectionName(std::move(connectionName)),
+      m_dialect(std::move(dialect)),
+      m_settings(std::move(settings)),
+      m_catalog(std::move(catalog)) {}
+
+Database::~Database() {
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        if (db.isOpen()) db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+std::unique_ptr<Database> Database::open(const ConnectionSettings& settings,
+                                         const QString& catalogIn) {
+    const QString catalog = catalogIn.isEmpty() ? settings.catalog : catalogIn;
+    if (!isValidCatalogName(catalog))
+        throw DbError(QStringLiteral("اسم قاعدة البيانات غير صالح: %1").arg(catalog));
+    auto dialect = Dialect::create(settings.engine);
+    const QString name = QStringLiteral("tavrix-%1").arg(++g_connectionCounter);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(dialect->driverName(), name);
+        if (settings.engine == Engine::Sqlite) {
+            const QString folder = QFileInfo(settings.sqliteFile).absolutePath();
+            QDir().mkpath(folder);
+            if (isOnNetworkShare(folder)) {
+                db = QSqlDatabase();
+                QSqlDatabase::removeDatabase(name);
+                throw DbError(QStringLiteral(
+                    "ملف قاعدة البيانات على مجلد مشترك في الشبكة (%1). لا تصلح قاعدة البيانات "
+                    "المدمجة لعدة محطات: استخدم مخدم PostgreSQL.").arg(folder));
+            }
+            db.setDatabaseName(settings.sqliteFile);
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        } else {
+            if (!(settings.windowsSignIn && isLocalServerName(settings.serverName)))
+                db.setHostName(settings.serverName.trimmed());
+            db.setPort(settings.port);
+            if (!settings.windowsSignIn) {
+                db.setUserName(settings.loginName);
+                db.setPassword(settings.password);
+            }
+            db.setDatabaseName(catalog);
+            db.setConnectOptions(QStringLiteral("connect_timeout=5;application_name=Tavrix"));
+        }
+        if (!db.open()) {
+            const QSqlError error = db.lastError();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+            throw DbError(error);
+        }
+    }
+    std::unique_ptr<Database> result(
+        new Database(name, std::move(dialect), settings, catalog));
+    if (settings.engine == Engine::Sqlite) {
+        result->execDirect(QStringLiteral("PRAGMA journal_mode=WAL"));
+        result->execDirect(QStringLiteral("PRAGMA synchronous=FULL"));
+        result->execDirect(QStringLiteral("PRAGMA busy_timeout=10000"));
+    } else {
+        result->execDirect(QStringLiteral("SET client_min_messages = warning"));
+        result->execDirect(QStringLiteral("SET lock_timeout = '15s'"));
+        result->execDirect(QStringLiteral("SET idle_in_transaction_session_timeout = '10min'"));
+    }
+    return result;
+}
+
+QSqlDatabase Database::handle() const { return QSqlDatabase::database(m_connectionName, false); }
+
+QSqlQuery Database::prepare(const QString& sql) {
+    QSqlQuery query(handle());
+    query.setForwardOnly(true);
+    if (!query.prepare(sql)) throw DbError(query.lastError(), sql);
+    return query;
+}
+
+void Database::run(QSqlQuery& query, const QVariantList& params) {
+    for (int i = 0; i < params.size(); ++i) query.bindValue(i, params[i]);
+    if (!query.exec()) throw DbError(query.lastError(), query.lastQuery());
+}
+
+QSqlQuery Database::exec(const QString& sql, const QVariantList& params) {
+    QSqlQuery query = prepare(sql);
+    run(query, params);
+    return query;
+}
+
+QVariant Database::scalar(const QString& sql, const QVariantList& params) {
+    QSqlQuery query = exec(sql, params);
+    return query.next() ? query.value(0) : QVariant();
+}
+
+void Database::execDirect(const QString& sql) {
+    QSqlQuery query(handle());
+    if (!query.exec(sql)) throw DbError(query.lastError(), sql);
+}
+
+int Database::nextNumber(const QString& table, const QString& column, const QString& where,
+                         const QVariantList& params) {
+    QString sql = QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2").arg(column, table);
+    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
+    return scalar(sql, params).toInt() + 1;
+}
+
+}  // namespace tavrix

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "core/Dialect.h"
+#include "core/Options.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <memory>
+
+namespace tavrix {
+
+// One open connection to the shop's database and the statements run on it.
+// Every value reaches SQL as a bound parameter ("?" placeholders, by position).
+// Failures throw DbError.
+class Database {
+public:
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens the given catalog (or the settings' own one). Throws DbError when the
+    // server refuses, and when an embedded file lies on a network share.
+    static std::unique_ptr<Database> open(const ConnectionSettings& settings,
+                                          const QString& catalog = {});
+
+    Engine engine() const { return m_dialect->engine(); }
+    const Dialect& dialect() const { return *m_dialect; }
+    const ConnectionSettings& settings() const { return m_settings; }
+    const QString& catalog() const { return m_catalog; }
+    QSqlDatabase handle() const;
+
+    // Prepares a statement for repeated use with run().
+    QSqlQuery prepare(const QString& sql);
+    void run(QSqlQuery& query, const QVariantList& params = {});
+
+    // Prepares, binds and executes; the result is positioned before the first row.
+    QSqlQuery exec(const QString& sql, const QVariantList& params = {});
+    // The first column of the first row, or a null QVariant when there is no row.
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
+    // A statement without parameters and without rows (DDL, settings).
+    void execDirect(const QString& sql);
+
+    // The largest value of an integer column plus one, an empty set counting as 0.
+    // `where` is a fixed condition with "?" placeholders for `params`.
+    int nextNumber(const QString& table, const QString& column, const QString& where = {},
+                   const QVariantList& params = {});
+
+    // Transaction depth bookkeeping for Transaction; not for other callers.
+    int transactionDepth() const { return m_depth; }
+    void setTransactionDepth(int depth) { m_depth = depth; }
+
+private:
+    Database(QString connectionName, std::unique_ptr<Dialect> dialect, ConnectionSettings settings,
+             QString catalog);
+
+    QString m_connectionName;
+    std::unique_ptr<Dialect> m_dialect;
+    ConnectionSettings m_settings;
+    QString m_catalog;
+    int m_depth = 0;
+};
+
+// True for a catalog name that is safe as a file name and a database identifier.
+bool isValidCatalogName(const QString& name);
+
+// True when the folder lies on a network file system (NFS, SMB and the like),
+// where SQLite's locking cannot be trusted.
+bool isOnNetworkShare(const QString& folder);
+
+}  // namespace tavrix

@@ -1,0 +1,11 @@
+#pragma once
+
+class QApplication;
+
+namespace tavrix::ui {
+
+// Names, right-to-left direction and Arabic fonts shared by the program, its
+// screenshots and its window tests.
+void setupApplication(QApplication& app);
+
+}  // namespace tavrix::ui

@@ -1,0 +1,122 @@
+#include "core/DbError.h"
+#include "core/Transaction.h"
+#include "support/TestShop.h"
+
+#include <QSqlQuery>
+
+using namespace tavrix;
+using test::TestShop;
+
+namespace {
+int depotCount(Database& db) { return db.scalar(QStringLiteral("SELECT COUNT(*) FROM Depot00")).toInt(); }
+void addDepot(Database& db, int n) {
+    db.exec(QStringLiteral("INSERT INTO Depot00(num, nnum, dname) VALUES(?, ?, ?)"),
+            {QString::number(n), n, QStringLiteral("مستودع %1").arg(n)});
+}
+}  // namespace
+
+class TestDatabase : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { TAVRIX_REQUIRE_ENGINE(); }
+
+    void unitOfWorkRollsBackOnFailure() {
+        TestShop shop;
+        Database& db = shop.db();
+        try {
+            writeTransaction(db, [&] {
+                addDepot(db, 1);
+                db.exec(QStringLiteral("INSERT INTO no_such_table VALUES(1)"));
+            });
+            QFAIL("the statement must fail");
+        } catch (const DbError&) {
+        }
+        QCOMPARE(depotCount(db), 0);
+        QCOMPARE(db.transactionDepth(), 0);
+        writeTransaction(db, [&] { addDepot(db, 2); });
+        QCOMPARE(depotCount(db), 1);
+    }
+
+    void innerUnitIsASavepoint() {
+        TestShop shop;
+        Database& db = shop.db();
+        writeTransaction(db, [&] {
+            addDepot(db, 1);
+            try {
+                Transaction inner(db);
+                addDepot(db, 2);
+                throw std::runtime_error("inner work fails");
+            } catch (const std::runtime_error&) {
+            }
+            Transaction kept(db);
+            addDepot(db, 3);
+            kept.commit();
+        });
+        QCOMPARE(depotCount(db), 2);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Depot00 WHERE nnum = 2")).toInt(), 0);
+    }
+
+    void valuesRoundTrip() {
+        TestShop shop;
+        Database& db = shop.db();
+        const double awkward = 0.1 + 0.2;
+        db.exec(QStringLiteral("INSERT INTO Au00(typef, num, ordernum, chdate, bdisc, notes) "
+                               "VALUES(?, ?, ?, ?, ?, ?)"),
+                {1, 7, QStringLiteral("7"), QDate(2024, 2, 29), awkward,
+                 QStringLiteral("ملاحظة 'مقتبسة'; DROP TABLE Au00")});
+        QSqlQuery q = db.exec(
+            QStringLiteral("SELECT chdate, bdisc, notes FROM Au00 WHERE chdate BETWEEN ? AND ?"),
+            {QDate(2024, 2, 1), QDate(2024, 2, 29)});
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toDate(), QDate(2024, 2, 29));
+        QCOMPARE(q.value(1).toDouble(), awkward);
+        QCOMPARE(q.value(2).toString(), QStringLiteral("ملاحظة 'مقتبسة'; DROP TABLE Au00"));
+    }
+
+    void stockBalanceUpsertAddsInPlace() {
+        TestShop shop;
+        Database& db = shop.db();
+        const QString upsert = QStringLiteral(
+            "INSERT INTO MaterialAmounts00(matguid, depotguid, amount) VALUES(?, ?, ?) "
+            "ON CONFLICT(matguid, depotguid) DO UPDATE SET amount = MaterialAmounts00.amount + "
+            "excluded.amount");
+        const Guid mat = Guid::fromText(u"{11111111-1111-1111-1111-111111111111}");
+        const Guid dep = Guid::fromText(u"{22222222-2222-2222-2222-222222222222}");
+        db.exec(upsert, {mat, dep, 13.0});
+        db.exec(upsert, {mat, dep, -6.5});
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM MaterialAmounts00")).toInt(), 1);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT amount FROM MaterialAmounts00")).toDouble(), 6.5);
+        // A second row for the same material and depot is refused.
+        QVERIFY_THROWS_EXCEPTION(DbError,
+            db.exec(QStringLiteral("INSERT INTO MaterialAmounts00(matguid, depotguid, amount) "
+                                   "VALUES(?, ?, 1)"), {mat, dep}));
+    }
+
+    void secondWriterWaitsForTheFirst() {
+        TestShop shop;
+        Database& first = shop.db();
+        auto second = shop.open();
+        Transaction tx(first);
+        addDepot(first, 1);
+        // While the first unit holds the write lock, a second connection's unit does not
+        // see its row; after the commit the second writes on top of it.
+        QCOMPARE(depotCount(*second), 0);
+        tx.commit();
+        writeTransaction(*second, [&] { addDepot(*second, 2); });
+        QCOMPARE(depotCount(first), 2);
+    }
+
+    void nextNumberCountsFromZero() {
+        TestShop shop;
+        Database& db = shop.db();
+        QCOMPARE(db.nextNumber(QStringLiteral("Depot00"), QStringLiteral("nnum")), 1);
+        addDepot(db, 41);
+        QCOMPARE(db.nextNumber(QStringLiteral("Depot00"), QStringLiteral("nnum")), 42);
+        QCOMPARE(db.nextNumber(QStringLiteral("Depot00"), QStringLiteral("nnum"),
+                               QStringLiteral("nnum < ?"), {10}),
+                 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabase)
+#include "tst_database.moc"

@@ -1,0 +1,125 @@
+#include "core/Guid.h"
+#include "core/Numbers.h"
+
+#include <QTest>
+
+using namespace tavrix;
+
+class TestNumbers : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void rounding_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("half to even up") << 0.0015 << 0.002;
+        QTest::newRow("half to even down") << 0.0025 << 0.002;
+        QTest::newRow("negative half") << -0.0015 << -0.002;
+        QTest::newRow("above half") << 12.3456 << 12.346;
+        QTest::newRow("below half") << 12.3454 << 12.345;
+        QTest::newRow("binary noise") << 0.1 + 0.2 << 0.3;
+        QTest::newRow("carry through nines") << 9.9995 << 10.0;
+        QTest::newRow("exact") << 40500.0 << 40500.0;
+        QTest::newRow("half with tail rounds up") << 1.00050001 << 1.001;
+        QTest::newRow("even stays") << 1.0005 << 1.0;
+    }
+    void rounding() {
+        QFETCH(double, value);
+        QFETCH(double, expected);
+        QCOMPARE(roundHalfEven(value), expected);
+    }
+
+    void roundingTwoDecimals() { QCOMPARE(roundHalfEven(2.345, 2), 2.34); }
+
+    void parsing_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("empty is zero") << "" << true << 0.0;
+        QTest::newRow("blanks are zero") << "  " << true << 0.0;
+        QTest::newRow("decimal") << "1500.25" << true << 1500.25;
+        QTest::newRow("leading dot") << ".5" << true << 0.5;
+        QTest::newRow("comma is not a separator") << "1,5" << false << 0.0;
+        QTest::newRow("two dots") << "1.2.3" << false << 0.0;
+        QTest::newRow("letters") << "12a" << false << 0.0;
+        QTest::newRow("dot alone") << "." << false << 0.0;
+        QTest::newRow("arabic digits refused") << "١٢" << false << 0.0;
+    }
+    void parsing() {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QFETCH(double, expected);
+        const auto v = parseNumber(text);
+        QCOMPARE(v.has_value(), valid);
+        if (valid) QCOMPARE(*v, expected);
+    }
+
+    void emptyRateIsOne() {
+        QCOMPARE(*parseRate(QString()), 1.0);
+        QCOMPARE(*parseRate(QStringLiteral("1500")), 1500.0);
+    }
+
+    void wholeNumbers_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("plain") << "12" << true;
+        QTest::newRow("decimal") << "12.5" << false;
+        QTest::newRow("too many digits") << "123456789012" << false;
+        QTest::newRow("over int range") << "3000000000" << false;
+        QTest::newRow("sign") << "-3" << false;
+    }
+    void wholeNumbers() {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QCOMPARE(parseWholeNumber(text).has_value(), valid);
+    }
+
+    void formatting_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole") << 1500.0 << "1500";
+        QTest::newRow("tenth") << 0.1 << "0.1";
+        QTest::newRow("negative zero") << -0.0 << "0";
+        QTest::newRow("small") << 0.0000001 << "0.0000001";
+        QTest::newRow("large") << 40500000.5 << "40500000.5";
+    }
+    void formatting() {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(formatNumber(value), text);
+        QCOMPARE(*parseNumber(text), value == 0 ? 0.0 : value);
+    }
+
+    void dates() {
+        QCOMPARE(formatDate(QDate(2022, 1, 9)), QStringLiteral("2022-01-09"));
+        QCOMPARE(parseDate(u"2022-01-09"), QDate(2022, 1, 9));
+        QCOMPARE(parseDate(u"2022-01-09T00:00:00"), QDate(2022, 1, 9));
+        QVERIFY(!parseDate(u"not a date").isValid());
+    }
+
+    void guids_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("braced upper") << "{1B4E28BA-2FA1-11D2-883F-0016D3CCA427}"
+                                      << "{1B4E28BA-2FA1-11D2-883F-0016D3CCA427}";
+        QTest::newRow("bare lower, padded") << "  1b4e28ba-2fa1-11d2-883f-0016d3cca427  "
+                                            << "{1B4E28BA-2FA1-11D2-883F-0016D3CCA427}";
+        QTest::newRow("not hex") << "{1B4E28BA-2FA1-11D2-883F-0016D3CCA42G}" << "";
+        QTest::newRow("short") << "{1B4E28BA}" << "";
+        QTest::newRow("empty") << "" << "";
+    }
+    void guids() {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(Guid::fromText(text).text(), expected);
+    }
+
+    void zeroAndReservedKeys() {
+        QVERIFY(Guid::zero().isZero());
+        QVERIFY(Guid().isNone() && Guid::zero().isNone());
+        QCOMPARE(Guid::reserved(11).text(), QStringLiteral("{00000000-0000-0000-0000-000000000011}"));
+        QCOMPARE(QVariant(Guid()).toString(), Guid::zero().text());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNumbers)
+#include "tst_numbers.moc"
