@@ -74,3 +74,21 @@ function(tavrix_add_test)
         set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
     endif()
 endfunction()
+
+# Every library of the given kind that exists in this build (for the programs).
+function(tavrix_existing_targets out_var)
+    set(found "")
+    foreach(t IN LISTS ARGN)
+        if(TARGET ${t})
+            list(APPEND found ${t})
+        endif()
+    endforeach()
+    set(${out_var} ${found} PARENT_SCOPE)
+endfunction()
+
+set(TAVRIX_LOGIC_LIBRARIES tavrix_core tavrix_catalogue tavrix_trading tavrix_accounts
+    tavrix_print tavrix_reports tavrix_maintenance tavrix_restaurant tavrix_manufacturing
+    tavrix_pricing)
+set(TAVRIX_UI_LIBRARIES tavrix_ui_widgets tavrix_ui_core tavrix_ui_catalogue tavrix_ui_trading
+    tavrix_ui_accounts tavrix_ui_print tavrix_ui_reports tavrix_ui_maintenance
+    tavrix_ui_restaurant tavrix_ui_manufacturing tavrix_ui_pricing)

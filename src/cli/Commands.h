@@ -17,7 +17,10 @@ struct Command {
 // and lists them in Commands.cpp.
 std::span<const Command> allCommands();
 
-// The commands of each subsystem.
+// The commands of each subsystem, each in its own *Commands.cpp.
 std::span<const Command> coreCommands();
+std::span<const Command> tradingCommands();
+std::span<const Command> printCommands();
+std::span<const Command> scaleCommands();
 
 }  // namespace tavrix::cli

@@ -112,8 +112,19 @@ QSqlDatabase Database::handle() const { return QSqlDatabase::database(m_connecti
 
 QSqlQuery Database::prepare(const QString& sql) {
     QSqlQuery query(handle());
+    // On PostgreSQL a forward-only result is streamed row by row and is lost as soon
+    // as another statement runs on the connection; a buffered result lets callers
+    // query while they walk the rows. SQLite steps each statement on its own.
+    query.setForwardOnly(engine() == Engine::Sqlite);
+    if (!query.prepare(sql)) throw DbError(query.lastError(), sql);
+    return query;
+}
+
+QSqlQuery Database::stream(const QString& sql, const QVariantList& params) {
+    QSqlQuery query(handle());
     query.setForwardOnly(true);
     if (!query.prepare(sql)) throw DbError(query.lastError(), sql);
+    run(query, params);
     return query;
 }
 

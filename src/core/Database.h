@@ -39,6 +39,9 @@ public:
     QSqlQuery exec(const QString& sql, const QVariantList& params = {});
     // The first column of the first row, or a null QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
+    // A large result read row by row without holding it all in memory. On PostgreSQL
+    // no other statement may run on this connection until the rows are read.
+    QSqlQuery stream(const QString& sql, const QVariantList& params = {});
     // A statement without parameters and without rows (DDL, settings).
     void execDirect(const QString& sql);
 

@@ -30,6 +30,8 @@ TfrmDbSetup::TfrmDbSetup(OptionsFile& options, QWidget* parent)
     m_problem = new QLabel(this);
     m_problem->setObjectName(QStringLiteral("lblProblem"));
     m_problem->setWordWrap(true);
+    m_problem->setMinimumWidth(460);
+    m_problem->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_problem->setStyleSheet(QStringLiteral("color: #a00000;"));
     m_problem->hide();
 

@@ -1,6 +1,7 @@
 #include "ui/widgets/DateDialog.h"
 
 #include "core/Numbers.h"
+#include "ui/widgets/DateEdit.h"
 
 #include <QAbstractItemModel>
 #include <QDateEdit>
@@ -15,10 +16,7 @@ DateDialog::DateDialog(QWidget* parent, const QDate& initial) : QDialog(parent) 
     setWindowTitle(tr("التاريخ"));
     setLayoutDirection(Qt::RightToLeft);
 
-    m_date = new QDateEdit(initial.isValid() ? initial : QDate::currentDate(), this);
-    m_date->setObjectName(QStringLiteral("DateB"));
-    m_date->setCalendarPopup(true);
-    m_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    m_date = makeDateEdit(this, QStringLiteral("DateB"), initial);
     m_date->setMinimumWidth(180);
 
     auto* ok = new QPushButton(tr("موافق"), this);

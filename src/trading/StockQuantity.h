@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/Guid.h"
+
+#include <QHash>
+#include <QList>
+
+#include <optional>
+#include <utility>
+
+namespace tavrix {
+
+class Database;
+
+// Which lines the computed stock quantity counts.
+struct StockFilter {
+    std::optional<Guid> depot;  // none: every depot
+    QList<Guid> materials;      // empty: every material
+    bool gifts = false;         // count the lines' gift quantities too
+};
+
+using MaterialDepot = std::pair<Guid, Guid>;
+
+// The computed stock quantity: summed afresh from the lines of invoices (never from
+// orders), in base units. A line counts amount x factor (plus its gift when gifts
+// count): factor 1 when its unit is the material's first unit or its unit name is
+// empty, fact2 or fact3 for the second or third unit; a line in a unit the material
+// does not have (with a unit name) is left out, gift and all. Documents that bring
+// goods in (typef 0) add, all others subtract. The result may be negative.
+//
+// Answers many materials and depots in one pass rather than a query per material.
+class StockQuantities {
+public:
+    explicit StockQuantities(Database& db) : m_db(db) {}
+
+    // Quantity per material and line depot; pairs without lines are absent (0).
+    QHash<MaterialDepot, double> byMaterialAndDepot(const StockFilter& filter);
+    // Quantity per material over the filter's depots.
+    QHash<Guid, double> byMaterial(const StockFilter& filter);
+    // One material in one depot or all.
+    double of(const Guid& material, std::optional<Guid> depot = std::nullopt, bool gifts = false);
+
+private:
+    Database& m_db;
+};
+
+}  // namespace tavrix

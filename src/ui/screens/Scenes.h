@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/Session.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace tavrix::ui::screens {
+
+// One picture of a window: `make` builds the window in the state worth looking at;
+// it is shown, given time to lay out, and saved as <name>.png.
+struct Scene {
+    QString name;
+    std::function<std::unique_ptr<QWidget>(Session&)> make;
+};
+
+using SceneList = std::vector<Scene>;
+
+// Each window library adds its scenes here.
+void addCoreScenes(SceneList& scenes);
+void addCatalogueScenes(SceneList& scenes);
+void addTradingScenes(SceneList& scenes);
+void addPrintScenes(SceneList& scenes);
+
+}  // namespace tavrix::ui::screens

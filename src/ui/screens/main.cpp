@@ -1,0 +1,66 @@
+// tavrix-screens OUTDIR [NAME...]: renders the program's windows to PNG files, on a
+// throwaway embedded database, for a person to look at.
+#include "core/Startup.h"
+#include "core/Users.h"
+#include "ui/core/Application.h"
+#include "ui/screens/Scenes.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+
+using namespace tavrix;
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    ui::setupApplication(app);
+    const QStringList args = QApplication::arguments().mid(1);
+    if (args.isEmpty()) {
+        std::fprintf(stderr, "usage: tavrix-screens OUTDIR [NAME...]\n");
+        return 2;
+    }
+    const QDir out(args.first());
+    QDir().mkpath(out.path());
+    const QStringList only = args.mid(1);
+
+    QTemporaryDir homeDir;
+    Session session{ProgramHome(homeDir.path())};
+    StartupOptions options;
+    options.connection = session.options.connectionSettings(session.home);
+    options.bootScriptPath = bootScriptPath();
+    session.db = openShopDatabase(options);
+    session.values = readProgramValues(*session.db);
+    session.store = readStoreInfo(*session.db);
+    session.user = UserStore(*session.db).list().value(0);
+
+    ui::screens::SceneList scenes;
+    ui::screens::addCoreScenes(scenes);
+    ui::screens::addCatalogueScenes(scenes);
+    ui::screens::addTradingScenes(scenes);
+    ui::screens::addPrintScenes(scenes);
+
+    int failures = 0;
+    for (const auto& scene : scenes) {
+        if (!only.isEmpty() && !only.contains(scene.name)) continue;
+        std::unique_ptr<QWidget> window = scene.make(session);
+        if (auto* dialog = qobject_cast<QDialog*>(window.get())) dialog->setModal(false);
+        window->show();
+        if (auto* screen = QGuiApplication::primaryScreen(); screen && !window->isMaximized())
+            window->move(screen->geometry().center() - window->rect().center());
+        QTest::qWait(150);
+        const QString file = out.filePath(scene.name + QStringLiteral(".png"));
+        if (!window->grab().save(file)) {
+            std::fprintf(stderr, "could not write %s\n", qPrintable(file));
+            ++failures;
+        } else {
+            std::printf("%s\n", qPrintable(file));
+        }
+        window->close();
+    }
+    return failures == 0 ? 0 : 1;
+}
