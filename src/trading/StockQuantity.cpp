@@ -1,12 +1,32 @@
 #include "trading/StockQuantity.h"
 
 #include "core/Database.h"
+#include "trading/SqliteStockScan.h"
 
 #include <QSqlQuery>
 
 namespace tavrix {
 
+namespace {
+
+// Materials asked for by name: beyond this many, reading every line is cheaper than
+// looking them up one by one.
+constexpr qsizetype kScanAbove = 50;
+
+}  // namespace
+
 QHash<MaterialDepot, double> StockQuantities::byMaterialAndDepot(const StockFilter& filter) {
+    // SQLite joins text keys slowly: for many materials one plain pass over the lines,
+    // joined to the headers and materials in memory, is several times faster than the
+    // grouped statement. PostgreSQL runs the grouped statement faster than it can send
+    // the lines.
+    if (m_db.engine() == Engine::Sqlite &&
+        (filter.materials.isEmpty() || filter.materials.size() > kScanAbove))
+        return scanSqliteStock(m_db, filter);
+    return groupedQuery(filter);
+}
+
+QHash<MaterialDepot, double> StockQuantities::groupedQuery(const StockFilter& filter) {
     // The factor is NULL for a line in a unit the material does not have, which makes
     // the whole term NULL and leaves it out of the sum, gift included.
     QString sql = QStringLiteral(

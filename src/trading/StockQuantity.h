@@ -41,6 +41,8 @@ public:
     double of(const Guid& material, std::optional<Guid> depot = std::nullopt, bool gifts = false);
 
 private:
+    QHash<MaterialDepot, double> groupedQuery(const StockFilter& filter);
+
     Database& m_db;
 };
 
