@@ -7,6 +7,7 @@
 #include "ui/widgets/PickList.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QTimer>
@@ -54,6 +55,11 @@ InvoiceGrid::InvoiceGrid(Database& db, DocumentKind kind, QWidget* parent)
     m_view->gridModel()->setRowNumbers(true, 1);
     m_view->gridModel()->setRowColors(QColor(255, 255, 255), QColor(238, 244, 252));
     m_lines.onChanged = [this](int first, int last) { pushRows(first, last); };
+    m_view->horizontalHeader()->setMinimumSectionSize(24);
+    const QList<GridColumn>& columns = m_view->gridModel()->columns();
+    for (int c = 0; c < columns.size(); ++c)
+        if (!columns[c].hidden) m_view->setColumnWidth(c, columns[c].width);
+    m_view->horizontalHeader()->setSectionResizeMode(Name, QHeaderView::Stretch);
     configure();
 }
 

@@ -215,7 +215,8 @@ QWidget* TRecForm::buildHeader() {
                                                                {"tefxSpeedButton2", NavigationMove::Previous},
                                                                {"tefxSpeedButton1", NavigationMove::Next},
                                                                {"tefxSpeedButton4", NavigationMove::Last}};
-    const QString arrows[] = {QStringLiteral("⏮"), QStringLiteral("◀"), QStringLiteral("▶"), QStringLiteral("⏭")};
+    // The arrows point the way the documents run in a right-to-left window.
+    const QString arrows[] = {QStringLiteral("⏭"), QStringLiteral("▶"), QStringLiteral("◀"), QStringLiteral("⏮")};
     const QString tips[] = {tr("الاول"), tr("السابق"), tr("التالي"), tr("الاخير")};
     for (int i = 0; i < 4; ++i) {
         auto* b = toolButton(m_navigation, QString::fromLatin1(buttons[i].first), arrows[i]);
