@@ -152,7 +152,17 @@ void InvoiceGrid::load(const QList<LoadedLine>& lines) {
     goTo(1, Name);
 }
 
-void InvoiceGrid::showProblem(const UserError& e) { MessageBox::warning(m_parent, e.message()); }
+// A cell that cannot be read is reported once the grid is quiet again (not while a
+// cell's editor is closing), and once per step even when several parts of the step
+// meet the same cell.
+void InvoiceGrid::showProblem(const UserError& e) {
+    if (e.message() == m_pendingProblem) return;
+    m_pendingProblem = e.message();
+    QTimer::singleShot(0, this, [this] {
+        MessageBox::warning(m_parent, m_pendingProblem);
+        m_pendingProblem.clear();
+    });
+}
 
 // A cell the user changed: the line's total follows its quantity and price, or, in the
 // total's column, the price follows the total.
@@ -167,8 +177,7 @@ void InvoiceGrid::cellEdited(int row, int column) {
         else
             m_lines.deriveTotal(row);
     } catch (const CellError& e) {
-        // Not while the cell's editor is closing: once the grid is quiet again.
-        QTimer::singleShot(0, this, [this, message = e.message()] { MessageBox::warning(m_parent, message); });
+        showProblem(e);
         return;
     }
     Q_EMIT linesChanged();
@@ -177,9 +186,8 @@ void InvoiceGrid::cellEdited(int row, int column) {
 std::optional<double> InvoiceGrid::billTotal(const QString& discountPercent, const QString& discountAmount) {
     try {
         return m_lines.billTotal(discountPercent, discountAmount);
-    } catch (const CellError& e) {
-        showProblem(e);
-        return std::nullopt;
+    } catch (const CellError&) {
+        return std::nullopt;  // the step that wrote the cell has said why
     }
 }
 

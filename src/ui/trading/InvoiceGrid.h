@@ -47,8 +47,7 @@ public:
     void clear();
     void load(const QList<LoadedLine>& lines);
 
-    // The bill total with the bill's discounts; shows the message and gives nothing
-    // when a cell cannot be read.
+    // The bill total with the bill's discounts; nothing while a cell cannot be read.
     std::optional<double> billTotal(const QString& discountPercent, const QString& discountAmount);
 
     // Enter in column 1 of a row (line numbers from 1): the material lookup.
@@ -90,6 +89,7 @@ private:
     InvoiceEntry m_entry;
     EditGrid* m_view;
     bool m_pushing = false;
+    QString m_pendingProblem;
 };
 
 }  // namespace tavrix::ui
