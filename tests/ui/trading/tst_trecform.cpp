@@ -16,9 +16,11 @@
 #include "ui/widgets/EditGrid.h"
 #include "ui/widgets/LookupField.h"
 #include "ui/widgets/MessageBox.h"
+#include "ui/widgets/PickList.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -473,6 +475,70 @@ private Q_SLOTS:
         QCOMPARE(opened, 1);
         QCOMPARE(cell(w.get(), 1, Material), s.oil.guid.text());
         QCOMPARE(cell(w.get(), 1, Amount), QStringLiteral("1"));
+    }
+
+    // The cells that look things up: the unit from the pick list, the depot and the
+    // currency by name, the validity date from the date dialog; Enter on a line's own
+    // name moves on; the search field finds a material's line.
+    void cellLookupsAndDialogs() {
+        Shop s;
+        addCurrency(s.db, 1, QStringLiteral("ليرة"), 1);
+        addCurrency(s.db, 2, QStringLiteral("دولار"), 1500);
+        auto w = s.open(DocumentKind::PurchaseInvoice);
+        typeCell(w.get(), 1, Name, QStringLiteral("200"));
+        typeCell(w.get(), 2, Name, QStringLiteral("100"));
+        onNextModal([](QWidget* modal) {
+            auto* list = qobject_cast<TSearchForm*>(modal);
+            QVERIFY(list);
+            QCOMPARE(list->grid()->gridModel()->text(1, 0), QStringLiteral("علبة"));
+            list->grid()->goTo(1, 0);
+            list->findChild<QPushButton*>(QStringLiteral("OkButton"))->click();
+        });
+        gridOf(w.get())->goTo(1, Unit);
+        gridOf(w.get())->setFocus();
+        QTest::keyClick(gridOf(w.get()), Qt::Key_Return);
+        settle();
+        QCOMPARE(cell(w.get(), 2, Unit), QStringLiteral("علبة"));
+        QCOMPARE(cell(w.get(), 2, UnitGuid), s.sugar.u2.text());
+        QCOMPARE(cell(w.get(), 2, Price), QStringLiteral("60"));
+        QCOMPARE(cell(w.get(), 2, Total), QStringLiteral("60"));
+        QCOMPARE(gridOf(w.get())->currentColumnIndex(), int(Discount));
+
+        typeCell(w.get(), 2, DepotName, QStringLiteral("مستودع 2"));
+        QCOMPARE(cell(w.get(), 2, Depot), s.d2.text());
+        QCOMPARE(gridOf(w.get())->currentColumnIndex(), int(CurrencyName));
+        typeCell(w.get(), 2, CurrencyName, QStringLiteral("دو"));
+        QCOMPARE(cell(w.get(), 2, CurrencyName), QStringLiteral("دولار"));
+        QCOMPARE(cell(w.get(), 2, Rate), QStringLiteral("1500"));
+        QCOMPARE(total(w.get()), QStringLiteral("90010"));  // 10 + 60 x 1500
+        typeCell(w.get(), 2, DepotName, QStringLiteral("لا يوجد"));
+        QCOMPARE(cell(w.get(), 2, Depot), QString());
+
+        onNextModal([](QWidget* modal) {
+            modal->findChild<QDateEdit*>(QStringLiteral("DateB"))->setDate(QDate(2027, 4, 5));
+            qobject_cast<QDialog*>(modal)->accept();
+        });
+        gridOf(w.get())->goTo(1, Rate);
+        QTest::keyClick(gridOf(w.get()), Qt::Key_Return);
+        settle();
+        QCOMPARE(gridOf(w.get())->currentColumnIndex(), int(Validity));
+        QTest::keyClick(gridOf(w.get()), Qt::Key_Return);
+        settle();
+        QCOMPARE(cell(w.get(), 2, Validity), QStringLiteral("2027-04-05"));
+        QCOMPARE(gridOf(w.get())->currentRowIndex(), 2);
+
+        gridOf(w.get())->goTo(0, Name);
+        QTest::keyClick(gridOf(w.get()), Qt::Key_Return);
+        settle();
+        QCOMPARE(cell(w.get(), 1, Material), s.oil.guid.text());
+        QCOMPARE(cell(w.get(), 1, Amount), QStringLiteral("1"));
+        QCOMPARE(gridOf(w.get())->currentRowIndex(), 1);
+
+        typeField(w.get(), QStringLiteral("MatName"), QStringLiteral("100"));
+        QCOMPARE(gridOf(w.get())->currentRowIndex(), 1);
+        QCOMPARE(w->findChild<LookupField*>(QStringLiteral("MatName"))->guid(), s.sugar.guid);
+        typeField(w.get(), QStringLiteral("MatName"), QStringLiteral("200"));
+        QCOMPARE(gridOf(w.get())->currentRowIndex(), 0);
     }
 
     // With the main window's alerts shown, a sales line warns about the stock of its
