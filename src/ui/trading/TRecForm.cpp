@@ -328,7 +328,10 @@ QWidget* TRecForm::buildFooter() {
 // Captions and what is shown, by the kind of document.
 void TRecForm::applyLayout() {
     setWindowTitle(m_layout.caption);
+    // Returns and opening stock hold their kind's own counterparty: nothing looks it up.
     m_sup->setReadOnly(!m_layout.counterpartyEditable);
+    m_sup->setEnterRunsLookup(m_layout.counterpartyEditable);
+    m_sup->setTypingClearsGuid(m_layout.counterpartyEditable);
     m_sup->button()->setVisible(m_layout.counterpartyEditable);
     m_number->parentWidget()->findChild<QLabel*>(QStringLiteral("LNumber"))->setVisible(m_layout.showNumber);
     m_number->setVisible(m_layout.showNumber);

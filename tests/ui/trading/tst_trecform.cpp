@@ -175,7 +175,12 @@ private Q_SLOTS:
         auto* sup = w->findChild<LookupField*>(QStringLiteral("TSupName"));
         QCOMPARE(sup->text(), counterparty);
         QCOMPARE(sup->isReadOnly(), !counterparty.isEmpty());
-        if (!counterparty.isEmpty()) QCOMPARE(sup->guid(), *reservedCounterparty(DocumentKind(kind)));
+        if (!counterparty.isEmpty()) {
+            QCOMPARE(sup->guid(), *reservedCounterparty(DocumentKind(kind)));
+            QTest::keyClick(sup, Qt::Key_Return);  // nothing to look up: it stays
+            QCOMPARE(sup->guid(), *reservedCounterparty(DocumentKind(kind)));
+            QCOMPARE(sup->text(), counterparty);
+        }
         QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("TORderNum"))->isVisible(), number);
         QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("TORderNum"))->text(),
                  number ? QStringLiteral("1") : QStringLiteral("-1"));
