@@ -40,9 +40,9 @@ struct Command {
     QString confirmation;     // asked (OK / No) before the window opens
 };
 
-// The commands of the program. The design's facts about each command (flags,
-// dimming, confirmation) are in defaultCommands(); the windows are wired in with
-// setOpener, one line each.
+// The commands of the program. What each command needs (flags, dimming, a
+// confirmation) is in defaultCommands(); the windows are wired in with setOpener,
+// one line each.
 class CommandTable {
 public:
     // Adds a command, or replaces the one with the same item.
@@ -74,7 +74,7 @@ public:
     // the commands for anyone.
     bool allowed(QStringView item) const;
 
-    // Runs a command with the mode values the design gives it, or with `modes`.
+    // Runs a command with its own mode values (WindowModes::forCommand), or with `modes`.
     // A refused command tells the user why; a command whose window is not built yet
     // does nothing. True when the command ran.
     bool run(QStringView item, QWidget* from = nullptr);

@@ -55,8 +55,8 @@ private Q_SLOTS:
         m_session = std::make_unique<Session>(ProgramHome(m_dir.path()));
         m_main = std::make_unique<QWidget>();
         CommandTable table = defaultCommands();
-        const CommandTable designed = defaultCommands();
-        for (const Command& c : designed.commands()) table.setOpener(c.item, recorder(c.item));
+        const CommandTable all = defaultCommands();
+        for (const Command& c : all.commands()) table.setOpener(c.item, recorder(c.item));
         table.setOpener(u"N13", {});  // a window not built yet
         m_gate = new WindowGate(*m_session, std::move(table), m_main.get());
         m_main->show();
