@@ -3,6 +3,9 @@
 #include "print/ReportLayout.h"
 
 #include <QBuffer>
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QPaintEngine>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
@@ -46,7 +49,28 @@ void paintText(QPainter& painter, const PlacedText& t, const QPointF& origin, qr
     painter.save();
     painter.setPen(t.color);
     painter.setClipRect(cell);
-    layout.draw(&painter, t.textRect.translated(origin).topLeft());
+    const QPointF at = t.textRect.translated(origin).topLeft();
+    if (painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Picture) {
+        // A print preview records pages as pictures, which keep text as strings and
+        // shape them again piece by piece when shown: right-to-left lines lose blanks
+        // and neutral characters move. Shaped glyphs are recorded as outlines instead.
+        for (QGlyphRun run : layout.glyphRuns()) {
+            run.setUnderline(false);  // drawn below, under the whole line
+            painter.drawGlyphRun(at, run);
+        }
+        if (t.font.underline()) {
+            const QFontMetricsF metrics(t.font, painter.device());
+            painter.setPen(QPen(t.color, metrics.lineWidth()));
+            for (int i = 0; i < layout.lineCount(); ++i) {
+                const QTextLine line = layout.lineAt(i);
+                const QRectF r = line.naturalTextRect().translated(at);
+                const qreal y = at.y() + line.y() + line.ascent() + metrics.underlinePos();
+                painter.drawLine(QPointF(r.left(), y), QPointF(r.right(), y));
+            }
+        }
+    } else {
+        layout.draw(&painter, at);
+    }
     painter.restore();
 }
 
