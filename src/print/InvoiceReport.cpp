@@ -64,7 +64,7 @@ Line totalLine(const InvoicePrintData& d, qreal scale) {
 
 Report fullPage(const InvoicePrintData& d) {
     Report r;
-    r.page = PageSpec::a4Portrait();
+    r.page = Paper::a4Portrait();
     addShop(r, d.store);
     addFields(r, d, tr("حسم مئوي"), 2);
     using C = Column::Counter;
@@ -91,7 +91,7 @@ Report fullPage(const InvoicePrintData& d) {
 
 Report numberedLines(const InvoicePrintData& d) {
     Report r;
-    r.page = PageSpec::a4Half();
+    r.page = Paper::a4Half();
     addShop(r, d.store);
     addFields(r, d, tr("%  حسم"), 3);
     using C = Column::Counter;
@@ -110,7 +110,7 @@ Report numberedLines(const InvoicePrintData& d) {
 
 Report receipt(const InvoicePrintData& d, const QDateTime& at) {
     Report r;
-    r.page = PageSpec::receiptRoll(80);
+    r.page = Paper::receiptRoll(80);
     r.brandBox = false;
     r.pageNumbers = false;
     QString shop = tr("مركز بيع بالجملة");

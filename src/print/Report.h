@@ -1,6 +1,6 @@
 #pragma once
 
-#include "print/PageSpec.h"
+#include "print/Paper.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -99,7 +99,7 @@ struct RunningTotal {
 
 struct Report {
     QString title;  // the document's title in the PDF file's properties
-    PageSpec page = PageSpec::a4Portrait();
+    Paper page = Paper::a4Portrait();
 
     // Page header, on every page: the framed "Tavrix"/"QELM" box and the date and time
     // of printing on the left (end) side, these lines beside them.

@@ -77,15 +77,15 @@ void paintText(QPainter& painter, const PlacedText& t, const QPointF& origin, qr
 }  // namespace
 
 int renderReport(const Report& report, QPagedPaintDevice& device) {
-    const PageSpec& spec = report.page;
-    device.setPageLayout(spec.pageLayout(spec.roll ? kLongestRollMm : 0));
+    const Paper& paper = report.page;
+    device.setPageLayout(paper.pageLayout(paper.roll ? kLongestRollMm : 0));
     const qreal dpi = device.logicalDpiY();
     const LaidOutReport laid = layOutReport(report, device, device.width(), device.height());
-    if (spec.roll && laid.pages.size() == 1) {
+    if (paper.roll && laid.pages.size() == 1) {
         // Cut the roll where the print ends.
         const qreal contentMm = laid.contentHeight * kMmPerInch / dpi;
-        const qreal lengthMm = contentMm + spec.marginsMm.top() + spec.marginsMm.bottom() + 2;
-        device.setPageLayout(spec.pageLayout(std::max<qreal>(lengthMm, 40)));
+        const qreal lengthMm = contentMm + paper.marginsMm.top() + paper.marginsMm.bottom() + 2;
+        device.setPageLayout(paper.pageLayout(std::max<qreal>(lengthMm, 40)));
     }
 
     QPainter painter;
@@ -99,7 +99,7 @@ int renderReport(const Report& report, QPagedPaintDevice& device) {
         for (const PlacedBlock& placed : laid.pages[i].blocks)
             for (const PlacedText& t : placed.block.items)
                 paintText(painter, t, QPointF(0, placed.y), lineWidth);
-        if (report.pageNumbers && !spec.roll && count > 1) {
+        if (report.pageNumbers && !paper.roll && count > 1) {
             painter.setFont(laid.footerFont);
             painter.setPen(Qt::black);
             painter.setLayoutDirection(Qt::LeftToRight);  // "2 / 5" reads left to right

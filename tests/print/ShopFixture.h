@@ -66,7 +66,7 @@ inline Guid addDocument(Database& db, const Header& h) {
          QDate(2026, 3, 1), h.typepay, h.percent, h.discount, h.notes}));
 }
 
-struct LineSpec {
+struct LineData {
     int num = 1;
     Guid material;
     Guid unit;
@@ -78,7 +78,7 @@ struct LineSpec {
     int gift = 0;
 };
 
-inline void addLine(Database& db, const Guid& document, const LineSpec& l) {
+inline void addLine(Database& db, const Guid& document, const LineData& l) {
     db.exec(QStringLiteral("INSERT INTO pu00(pguid, num, matguid, unitguid, nunit, amount, price, "
                            "bdisc, geft, depGuid, currval, vald) "
                            "VALUES(?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, ?)"),

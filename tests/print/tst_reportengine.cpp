@@ -11,7 +11,7 @@
 using namespace tavrix::print;
 using namespace tavrix::test;
 
-Q_DECLARE_METATYPE(tavrix::print::PageSpec)
+Q_DECLARE_METATYPE(tavrix::print::Paper)
 
 namespace {
 
@@ -170,15 +170,15 @@ private Q_SLOTS:
     }
 
     void pageSizes_data() {
-        QTest::addColumn<PageSpec>("page");
+        QTest::addColumn<Paper>("page");
         QTest::addColumn<QSizeF>("size");
-        QTest::newRow("A4 portrait") << PageSpec::a4Portrait() << QSizeF(210, 297);
-        QTest::newRow("A4 landscape") << PageSpec::a4Landscape() << QSizeF(297, 210);
-        QTest::newRow("A4/2") << PageSpec::a4Half() << QSizeF(210, 150);
-        QTest::newRow("envelope No. 9") << PageSpec::envelope9() << QSizeF(98.43, 225.4);
+        QTest::newRow("A4 portrait") << Paper::a4Portrait() << QSizeF(210, 297);
+        QTest::newRow("A4 landscape") << Paper::a4Landscape() << QSizeF(297, 210);
+        QTest::newRow("A4/2") << Paper::a4Half() << QSizeF(210, 150);
+        QTest::newRow("envelope No. 9") << Paper::envelope9() << QSizeF(98.43, 225.4);
     }
     void pageSizes() {
-        QFETCH(PageSpec, page);
+        QFETCH(Paper, page);
         QFETCH(QSizeF, size);
         Report report = stockReport(1, 3);
         report.page = page;
@@ -192,7 +192,7 @@ private Q_SLOTS:
     // A roll is as long as what it prints.
     void rollGrowsWithItsContent() {
         Report small = stockReport(1, 2), large = stockReport(1, 50);
-        small.page = large.page = PageSpec::receiptRoll(80);
+        small.page = large.page = Paper::receiptRoll(80);
         const QString a = pdfOf(small, QStringLiteral("roll-small")), b = pdfOf(large, QStringLiteral("roll-large"));
         QCOMPARE(pdfPageCount(b), 1);
         QVERIFY(qAbs(pdfPageSizeMm(a, 1).width() - 80) < 0.5);

@@ -1,31 +1,31 @@
-#include "print/PageSpec.h"
+#include "print/Paper.h"
 
 namespace tavrix::print {
 
-PageSpec PageSpec::a4Portrait() {
+Paper Paper::a4Portrait() {
     return {QStringLiteral("A4"), {210, 297}, QPageSize::A4, {12, 10, 12, 10}, false, 10};
 }
 
-PageSpec PageSpec::a4Landscape() {
+Paper Paper::a4Landscape() {
     return {QStringLiteral("A4 landscape"), {297, 210}, QPageSize::A4, {10, 10, 10, 10}, false, 10};
 }
 
-PageSpec PageSpec::a4Half() {
+Paper Paper::a4Half() {
     return {QStringLiteral("A4/2"), {210, 150}, QPageSize::Custom, {10, 8, 10, 8}, false, 9};
 }
 
-PageSpec PageSpec::envelope9() {
+Paper Paper::envelope9() {
     return {QStringLiteral("Env9"), {98.43, 225.4}, QPageSize::Envelope9, {5, 6, 5, 6}, false, 8};
 }
 
-PageSpec PageSpec::receiptRoll(qreal widthMm) {
+Paper Paper::receiptRoll(qreal widthMm) {
     // Thermal heads of 80 mm rolls print about 72 mm: 4 mm stay blank on each side.
     const qreal side = widthMm >= 70 ? 4 : 2;
     return {QStringLiteral("Roll %1").arg(widthMm), {widthMm, 3000}, QPageSize::Custom,
             {side, 3, side, 6}, true, 8};
 }
 
-QPageLayout PageSpec::pageLayout(qreal heightMm) const {
+QPageLayout Paper::pageLayout(qreal heightMm) const {
     if (standard != QPageSize::Custom && !roll) {
         const bool wide = sizeMm.width() > sizeMm.height();
         return QPageLayout(QPageSize(standard), wide ? QPageLayout::Landscape : QPageLayout::Portrait,
