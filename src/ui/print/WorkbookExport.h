@@ -17,8 +17,9 @@ namespace tavrix::ui {
 bool exportGridToWorkbook(Session& session, const print::GridRows& grid,
                           print::WorkbookVariant variant, const QString& fileName, QWidget* parent);
 
-// The rows of a grid's model as the export reads them: the model's own rows, or with
-// `headingsFromHeader` the column headings first as row 0 and the model's rows after.
-print::GridRows gridRowsOf(const QAbstractItemModel& model, bool headingsFromHeader = false);
+// The rows of a grid's model as the export reads them: the column headings as row 0
+// and the model's rows after it (the editable grid's GridModel keeps its headings in
+// the header), or with `headingsFromHeader` false the model's own rows alone.
+print::GridRows gridRowsOf(const QAbstractItemModel& model, bool headingsFromHeader = true);
 
 }  // namespace tavrix::ui

@@ -8,6 +8,7 @@
 #include "ui/print/InvoicePrinting.h"
 #include "ui/print/ReportPreview.h"
 #include "ui/print/WorkbookExport.h"
+#include "ui/widgets/GridModel.h"
 #include "ui/widgets/MessageBox.h"
 
 #include <QAbstractButton>
@@ -203,10 +204,20 @@ private Q_SLOTS:
         const QList<QStringList> cells = {{"1", "سكر", "4"}, {"", "x", "x"}, {"2", "رز", "5"}};
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 3; ++c) model.setItem(r, c, new QStandardItem(cells[r][c]));
-        const print::GridRows rows = gridRowsOf(model, true);
+        const print::GridRows rows = gridRowsOf(model);
         QCOMPARE(rows.size(), 4);
         QCOMPARE(rows[0], (QStringList{QString(), QStringLiteral("المادة"), QStringLiteral("الكمية")}));
         QCOMPARE(rows[3], (QStringList{"2", "رز", "5"}));
+
+        // The program's editable grid: headings in the header, row 1 of the old string
+        // grid is the model's row 0.
+        GridModel grid({GridColumn::readOnly(QString()), GridColumn::text(QStringLiteral("المادة"))}, 2);
+        grid.setText(0, 0, QStringLiteral("7"));
+        grid.setText(0, 1, QStringLiteral("شاي"));
+        QCOMPARE(gridRowsOf(grid), (print::GridRows{{QString(), QStringLiteral("المادة")},
+                                                   {QStringLiteral("7"), QStringLiteral("شاي")},
+                                                   {QString(), QString()}}));
+        QCOMPARE(gridRowsOf(grid, false).size(), 2);
 
         QString notice;
         onNextModal([&](QWidget* n) { notice = n->metaObject()->className(); });
