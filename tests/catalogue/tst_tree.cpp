@@ -232,6 +232,44 @@ private Q_SLOTS:
         QCOMPARE(test::countRows(*m_db, QStringLiteral("TreeView")), 2);
     }
 
+    // A new device goes under its class and a new brand under the device; a device
+    // already chosen is kept.
+    void devicesAndBrands() {
+        MaterialTreeStore tree(*m_db);
+        const Guid devices = test::addCategory(*m_db, 1, QStringLiteral("أجهزة"));
+        test::placeCategory(*m_db, devices, Guid::zero(), 0);
+        auto refused = [&](const MaterialTreeStore::DeviceClass& c, const QString& device,
+                           const QString& brand) {
+            try {
+                tree.addDeviceAndBrand(c, device, Guid(), brand, Guid());
+            } catch (const UserError& e) {
+                return e.message();
+            }
+            return QString();
+        };
+        QCOMPARE(refused({}, QStringLiteral("هاتف"), QStringLiteral("سامسونج")),
+                 treeMessages::deviceClassMissing());
+        QCOMPARE(refused({devices, 0, 0}, QString(), QStringLiteral("سامسونج")),
+                 treeMessages::deviceMissing());
+        QCOMPARE(refused({devices, 0, 0}, QStringLiteral("هاتف"), QStringLiteral(" ")),
+                 treeMessages::brandMissing());
+        QCOMPARE(test::countRows(*m_db, QStringLiteral("Category00")), 1);
+
+        const auto first = tree.addDeviceAndBrand({devices, 0, 0}, QStringLiteral("هاتف"), Guid(),
+                                                  QStringLiteral("سامسونج"), Guid());
+        const auto second = tree.addDeviceAndBrand({devices, 0, 0}, QStringLiteral("هاتف"),
+                                                   first.device, QStringLiteral("نوكيا"), Guid());
+        QCOMPARE(second.device, first.device);
+        QCOMPARE(
+            shape(tree.build()),
+            (QStringList{QStringLiteral("C أجهزة <top>"), QStringLiteral("C هاتف <أجهزة>"),
+                         QStringLiteral("C سامسونج <هاتف>"), QStringLiteral("C نوكيا <هاتف>")}));
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT levl FROM TreeView WHERE CatGuidGuid = ?"),
+                              {second.brand})
+                     .toInt(),
+                 2);
+    }
+
     void messages() {
         QCOMPARE(treeMessages::confirmDeleteCategory(QStringLiteral("زيوت")),
                  QStringLiteral(
