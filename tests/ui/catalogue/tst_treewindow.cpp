@@ -80,6 +80,9 @@ private Q_SLOTS:
     }
 
     void showsTheTreeAndFinds() {
+        // A second "زيوت" later in tree order, at the top level.
+        test::placeCategory(*m_db, test::addCategory(*m_db, 4, QStringLiteral("زيوت")),
+                            Guid::zero(), 0);
         auto w = openTree();
         QCOMPARE(w->windowTitle(), QStringLiteral("شجرة المواد"));
         auto* tree = child<QTreeWidget>(w.get(), "TreeV");
@@ -92,6 +95,11 @@ private Q_SLOTS:
         setText(w.get(), "MatName", QStringLiteral("زيت"));  // not a prefix search
         test::enter(w.get(), "MatName");
         QCOMPARE(tree->currentItem()->text(0), QStringLiteral("Tea"));
+        setText(w.get(), "MatName",
+                QStringLiteral("زيوت"));  // two of that name: the first in tree order
+        test::enter(w.get(), "MatName");
+        QCOMPARE(pathOf(tree->currentItem()),
+                 (QStringList{QStringLiteral("أغذية"), QStringLiteral("زيوت")}));
     }
 
     void menuFollowsTheSelection() {
