@@ -4,8 +4,12 @@
 #include "core/DbError.h"
 #include "core/UserError.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QTextStream>
+
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -24,6 +28,16 @@ void printUsage(QTextStream& out) {
 int main(int argc, char** argv) {
     // Reports are drawn with real fonts even without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Without a desktop session there is no runtime folder; give Qt a private one
+    // rather than a warning on every run.
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QString runtime = QDir::tempPath() + QStringLiteral("/tavrix-runtime-") +
+                                QString::number(getuid());
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                           QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+    }
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("QELM"));
     QGuiApplication::setApplicationName(QStringLiteral("Tavrix"));

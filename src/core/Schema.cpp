@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 namespace tavrix::schema {
@@ -21,14 +23,25 @@ struct Migration {
     QString path;
 };
 
-QList<Migration> knownMigrations() {
+// The migrations for an engine, in order: "NNNN_name.sql" runs on both engines,
+// "NNNN_name.sqlite.sql" and "NNNN_name.postgresql.sql" only on theirs (a version may
+// have a shared file and an engine file; the shared one runs first).
+QList<Migration> knownMigrations(std::optional<Engine> engine) {
     QList<Migration> list;
-    static const QRegularExpression name(QStringLiteral("^(\\d{4})_.*\\.sql$"));
+    static const QRegularExpression name(
+        QStringLiteral("^(\\d{4})_[^.]*(?:\\.(sqlite|postgresql))?\\.sql$"));
     const QDir dir(QStringLiteral(":/schema/migrations"));
     for (const QString& file : dir.entryList(QDir::Files, QDir::Name)) {
         const auto m = name.match(file);
-        if (m.hasMatch()) list.append({m.captured(1).toInt(), dir.filePath(file)});
+        if (!m.hasMatch()) continue;
+        const QString only = m.captured(2);
+        if (!only.isEmpty() && engine && only != engineName(*engine)) continue;
+        list.append({m.captured(1).toInt(), dir.filePath(file)});
     }
+    std::stable_sort(list.begin(), list.end(), [](const Migration& a, const Migration& b) {
+        if (a.version != b.version) return a.version < b.version;
+        return a.path.count(u'.') < b.path.count(u'.');  // shared file before the engine's
+    });
     return list;
 }
 
@@ -56,19 +69,42 @@ QString loadBootScript(const QString& path) {
 }
 
 QStringList splitStatements(const QString& script) {
+    // Semicolons end statements except inside quotes, PostgreSQL's $$-quoted function
+    // bodies, and the BEGIN ... END body of an SQLite trigger.
+    static const QRegularExpression triggerBody(
+        QStringLiteral("^CREATE\\s+TRIGGER\\b.*\\bBEGIN\\b"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression opens(QStringLiteral("\\b(BEGIN|CASE)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression closes(QStringLiteral("\\bEND\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
     QStringList out;
     QString current;
     bool inQuote = false;
+    bool inDollar = false;
     for (qsizetype i = 0; i < script.size(); ++i) {
         const QChar c = script[i];
-        if (!inQuote && c == u'-' && i + 1 < script.size() && script[i + 1] == u'-') {
+        if (!inQuote && !inDollar && c == u'-' && i + 1 < script.size() && script[i + 1] == u'-') {
             while (i < script.size() && script[i] != u'\n') ++i;
             current += u'\n';
             continue;
         }
-        if (c == u'\'') inQuote = !inQuote;
-        if (c == u';' && !inQuote) {
-            if (!current.trimmed().isEmpty()) out.append(current.trimmed());
+        if (!inDollar && c == u'\'') inQuote = !inQuote;
+        if (!inQuote && c == u'$' && i + 1 < script.size() && script[i + 1] == u'$') {
+            inDollar = !inDollar;
+            current += QStringLiteral("$$");
+            ++i;
+            continue;
+        }
+        if (c == u';' && !inQuote && !inDollar) {
+            const QString text = current.trimmed();
+            // Inside the body while BEGIN/CASE outnumber END.
+            if (triggerBody.match(text).hasMatch() &&
+                text.count(opens) > text.count(closes)) {
+                current += c;  // a statement inside the trigger's body
+                continue;
+            }
+            if (!text.isEmpty()) out.append(text);
             current.clear();
             continue;
         }
@@ -79,7 +115,7 @@ QStringList splitStatements(const QString& script) {
 }
 
 int latestVersion() {
-    const auto list = knownMigrations();
+    const auto list = knownMigrations(std::nullopt);
     return list.isEmpty() ? 0 : list.last().version;
 }
 
@@ -91,12 +127,14 @@ int currentVersion(Database& db) {
 int apply(Database& db, const QString& bootScript) {
     for (const QString& statement : db.dialect().schemaPrelude()) db.execDirect(statement);
     runScript(db, bootScript);
-    int version = currentVersion(db);
-    for (const Migration& m : knownMigrations()) {
-        if (m.version <= version) continue;
+    const int start = currentVersion(db);
+    int version = start;
+    for (const Migration& m : knownMigrations(db.engine())) {
+        if (m.version <= start) continue;
         runScript(db, readResource(m.path));
-        db.exec(QStringLiteral("INSERT INTO schema_migrations(version, applied_on) VALUES(?, ?)"),
-                {m.version, QDate::currentDate()});
+        if (m.version != version)
+            db.exec(QStringLiteral("INSERT INTO schema_migrations(version, applied_on) VALUES(?, ?)"),
+                    {m.version, QDate::currentDate()});
         version = m.version;
     }
     return version;

@@ -1,42 +1,44 @@
 #include "trading/StockQuantity.h"
 
 #include "core/Database.h"
+#include "core/Numbers.h"
+#include "core/Transaction.h"
 
 #include <QSqlQuery>
 
 namespace tavrix {
 
+namespace {
+
+// Sums kept by adding and taking out lines carry a little binary noise (0.1 + 0.2 -
+// 0.1); no stock quantity needs more than six decimals.
+double snap(double value) { return roundHalfEven(value, 6); }
+
+}  // namespace
+
 QHash<MaterialDepot, double> StockQuantities::byMaterialAndDepot(const StockFilter& filter) {
-    // The factor is NULL for a line in a unit the material does not have, which makes
-    // the whole term NULL and leaves it out of the sum, gift included.
     QString sql = QStringLiteral(
-        "SELECT p.matguid, p.depGuid, SUM(CASE WHEN a.typef = 0 THEN 1 ELSE -1 END * "
-        "(p.amount * CASE WHEN COALESCE(TRIM(p.nunit), '') = '' OR p.unitguid = m.u1guid THEN 1 "
-        "WHEN p.unitguid = m.u2guid THEN m.fact2 "
-        "WHEN p.unitguid = m.u3guid THEN m.fact3 END%1)) "
-        "FROM pu00 p JOIN Au00 a ON a.guid = p.pguid LEFT JOIN mat00 m ON m.guid = p.matguid "
-        "WHERE a.ch = 1")
-                      .arg(filter.gifts ? QStringLiteral(" + COALESCE(p.geft, 0)") : QString());
+        "SELECT s.matguid, s.depguid, s.q1 + s.q2 * COALESCE(m.fact2, 0) + "
+        "s.q3 * COALESCE(m.fact3, 0)%1 "
+        "FROM StockSums00 s LEFT JOIN mat00 m ON m.guid = s.matguid WHERE 1 = 1")
+                      .arg(filter.gifts ? QStringLiteral(" + s.gifts") : QString());
     QVariantList params;
     if (filter.depot) {
-        sql += QStringLiteral(" AND p.depGuid = ?");
+        sql += QStringLiteral(" AND s.depguid = ?");
         params << *filter.depot;
     }
     if (!filter.materials.isEmpty()) {
-        QStringList marks;
-        for (const Guid& m : filter.materials) {
-            marks << QStringLiteral("?");
-            params << m;
-        }
-        sql += QStringLiteral(" AND p.matguid IN (%1)").arg(marks.join(u','));
+        sql += QStringLiteral(" AND s.matguid IN (%1)")
+                   .arg(QStringList(filter.materials.size(), QStringLiteral("?")).join(u','));
+        for (const Guid& m : filter.materials) params << m;
     }
-    sql += QStringLiteral(" GROUP BY p.matguid, p.depGuid");
     QSqlQuery q = m_db.exec(sql, params);
     QHash<MaterialDepot, double> result;
     while (q.next()) {
-        if (q.value(2).isNull()) continue;  // every line of the pair was left out
-        result.insert({Guid::fromText(q.value(0).toString()), Guid::fromText(q.value(1).toString())},
-                      q.value(2).toDouble());
+        const double quantity = snap(q.value(2).toDouble());
+        if (quantity != 0)
+            result.insert({Guid::fromText(q.value(0).toString()), Guid::fromText(q.value(1).toString())},
+                          quantity);
     }
     return result;
 }
@@ -45,6 +47,7 @@ QHash<Guid, double> StockQuantities::byMaterial(const StockFilter& filter) {
     QHash<Guid, double> result;
     const auto perDepot = byMaterialAndDepot(filter);
     for (auto it = perDepot.begin(); it != perDepot.end(); ++it) result[it.key().first] += it.value();
+    for (auto it = result.begin(); it != result.end(); ++it) it.value() = snap(it.value());
     return result;
 }
 
@@ -54,6 +57,20 @@ double StockQuantities::of(const Guid& material, std::optional<Guid> depot, bool
     filter.materials = {material};
     filter.gifts = gifts;
     return byMaterial(filter).value(material, 0.0);
+}
+
+void StockQuantities::rebuild() {
+    writeTransaction(m_db, [&] {
+        m_db.execDirect(QStringLiteral("DELETE FROM StockSums00"));
+        m_db.execDirect(QStringLiteral(
+            "INSERT INTO StockSums00 (matguid, depguid, q1, q2, q3, gifts) "
+            "SELECT matguid, depguid, "
+            "SUM(CASE WHEN unitclass = 1 THEN sign * amount ELSE 0 END), "
+            "SUM(CASE WHEN unitclass = 2 THEN sign * amount ELSE 0 END), "
+            "SUM(CASE WHEN unitclass = 3 THEN sign * amount ELSE 0 END), "
+            "SUM(CASE WHEN unitclass > 0 THEN sign * geft ELSE 0 END) "
+            "FROM StockLines GROUP BY matguid, depguid"));
+    });
 }
 
 }  // namespace tavrix

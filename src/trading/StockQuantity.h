@@ -28,17 +28,23 @@ using MaterialDepot = std::pair<Guid, Guid>;
 // does not have (with a unit name) is left out, gift and all. Documents that bring
 // goods in (typef 0) add, all others subtract. The result may be negative.
 //
-// Answers many materials and depots in one pass rather than a query per material.
+// The sums behind it (StockSums00, per material and line depot, per unit) are kept by
+// the database in the same transaction as every change of a line, a header or a
+// material's units, so a question about every material and depot reads one small
+// table instead of every line.
 class StockQuantities {
 public:
     explicit StockQuantities(Database& db) : m_db(db) {}
 
-    // Quantity per material and line depot; pairs without lines are absent (0).
+    // Quantity per material and line depot; pairs whose quantity is 0 may be absent.
     QHash<MaterialDepot, double> byMaterialAndDepot(const StockFilter& filter);
     // Quantity per material over the filter's depots.
     QHash<Guid, double> byMaterial(const StockFilter& filter);
     // One material in one depot or all.
     double of(const Guid& material, std::optional<Guid> depot = std::nullopt, bool gifts = false);
+
+    // Recomputes the kept sums from the lines (after a repair of the data).
+    void rebuild();
 
 private:
     Database& m_db;

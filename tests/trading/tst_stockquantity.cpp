@@ -85,50 +85,124 @@ private Q_SLOTS:
         QVERIFY(!all.contains({other.guid, d1}));
     }
 
-    // Random documents with every tricky case mixed in, compared pair by pair with the
+    // Random documents with every tricky case mixed in, then changed in every way the
+    // program changes lines, headers and materials; compared pair by pair with the
     // per-line reference.
     void equalsTheLineByLineReference() {
         TestShop shop;
         Database& db = shop.db();
-        auto* rng = QRandomGenerator::global();
+        QRandomGenerator rng(20261213);
         QList<Material> mats;
-        QList<Guid> depots;
+        QList<Guid> depots, docs;
+        auto randomLine = [&](const Guid& doc) {
+            const Material& m = mats[rng.bounded(int(mats.size()))];
+            const int pick = rng.bounded(6);
+            const Guid unit = pick == 0 ? m.u1 : pick == 1 ? m.u2 : pick == 2 ? m.u3
+                              : pick == 3 ? mats[0].u2 : pick == 4 ? Guid::zero() : m.u2;
+            const QString name = pick == 5 ? QString() : QStringLiteral("وحدة");
+            addLine(db, doc, m.guid, depots[rng.bounded(3)], unit, name, rng.bounded(1000) / 8.0,
+                    rng.bounded(4));
+        };
         writeTransaction(db, [&] {
             for (int i = 0; i < 12; ++i)
-                mats << addMaterial(db, QString::number(i + 1), 1 + rng->bounded(24), rng->bounded(3) * 50);
+                mats << addMaterial(db, QString::number(i + 1), 1 + rng.bounded(24), rng.bounded(3) * 50);
             for (int i = 0; i < 3; ++i) depots << addDepot(db, i + 1);
             for (int d = 0; d < 40; ++d) {
-                const Guid doc = addDocument(db, rng->bounded(2), rng->bounded(5) == 0 ? 0 : 1);
-                for (int l = 0; l < 8; ++l) {
-                    const Material& m = mats[rng->bounded(int(mats.size()))];
-                    const int pick = rng->bounded(6);
-                    const Guid unit = pick == 0 ? m.u1 : pick == 1 ? m.u2 : pick == 2 ? m.u3
-                                      : pick == 3 ? mats[0].u2 : pick == 4 ? Guid::zero() : m.u2;
-                    const QString name = pick == 5 ? QString() : QStringLiteral("وحدة");
-                    addLine(db, doc, m.guid, depots[rng->bounded(3)], unit, name,
-                            rng->bounded(1000) / 8.0, rng->bounded(4));
-                }
+                docs << addDocument(db, rng.bounded(2), rng.bounded(5) == 0 ? 0 : 1);
+                for (int l = 0; l < 8; ++l) randomLine(docs.last());
             }
         });
-        StockQuantities stock(db);
-        for (bool gifts : {false, true}) {
-            const auto all = stock.byMaterialAndDepot({std::nullopt, {}, gifts});
-            const auto perMaterial = stock.byMaterial({std::nullopt, {}, gifts});
-            for (const Material& m : mats) {
-                QVERIFY(qFuzzyCompare(1 + perMaterial.value(m.guid),
-                                      1 + test::referenceStock(db, m.guid, std::nullopt, gifts)));
-                for (const Guid& d : depots)
-                    QVERIFY(qFuzzyCompare(1 + all.value({m.guid, d}),
-                                          1 + test::referenceStock(db, m.guid, d, gifts)));
+        auto lineKeys = [&] {
+            QList<Guid> keys;
+            for (QSqlQuery q = db.exec(QStringLiteral("SELECT guid FROM pu00")); q.next();)
+                keys << Guid::fromText(q.value(0).toString());
+            return keys;
+        };
+        writeTransaction(db, [&] {
+            const QList<Guid> lines = lineKeys();
+            for (int i = 0; i < 40; ++i) {  // amounts, units, depots and names change
+                const Guid& line = lines[rng.bounded(int(lines.size()))];
+                const Material& m = mats[rng.bounded(int(mats.size()))];
+                db.exec(QStringLiteral("UPDATE pu00 SET amount = ?, unitguid = ?, nunit = ?, "
+                                       "depGuid = ?, matguid = ?, geft = ? WHERE guid = ?"),
+                        {rng.bounded(500) / 4.0, rng.bounded(2) ? m.u3 : m.u1,
+                         rng.bounded(4) ? QStringLiteral("x") : QString(), depots[rng.bounded(3)],
+                         m.guid, rng.bounded(5), line});
             }
-        }
+            for (int i = 0; i < 15; ++i)  // lines deleted
+                db.exec(QStringLiteral("DELETE FROM pu00 WHERE guid = ?"),
+                        {lines[rng.bounded(int(lines.size()))]});
+            for (int i = 0; i < 6; ++i) {  // orders turned into invoices and back, sides swapped
+                const Guid& doc = docs[rng.bounded(int(docs.size()))];
+                db.exec(QStringLiteral("UPDATE Au00 SET ch = 1 - ch WHERE guid = ?"), {doc});
+                db.exec(QStringLiteral("UPDATE Au00 SET typef = 1 - typef WHERE guid = ?"),
+                        {docs[rng.bounded(int(docs.size()))]});
+            }
+            db.exec(QStringLiteral("DELETE FROM Au00 WHERE guid = ?"), {docs.takeFirst()});
+            // Lines written before their header, and lines of a material written before it.
+            const Guid late = Guid::fromText(u"{7A7E0000-0000-4000-8000-00000000D0C5}");
+            for (int l = 0; l < 4; ++l) randomLine(late);
+            db.exec(QStringLiteral("INSERT INTO Au00(guid, typef, num, ch) VALUES(?, 0, 99, 1)"), {late});
+            const Guid newMat = Guid::fromText(u"{7A7E0000-0000-4000-8000-0000000000A7}");
+            const Guid newUnit = Guid::fromText(u"{7A7E0000-0000-4000-8000-0000000000B7}");
+            addLine(db, late, newMat, depots[0], newUnit, QStringLiteral("علبة"), 3, 1);
+            addLine(db, late, newMat, depots[0], newUnit, QString(), 5, 0);
+            db.exec(QStringLiteral("INSERT INTO mat00(guid, matnum, u2guid, fact2) VALUES(?, '77', ?, 10)"),
+                    {newMat, newUnit});
+            mats << Material{newMat, Guid(), newUnit, Guid()};
+            // A material taken out of the catalogue while lines still name it.
+            db.exec(QStringLiteral("DELETE FROM mat00 WHERE guid = ?"), {mats[5].guid});
+            // Factors change on the card after the lines were written.
+            db.exec(QStringLiteral("UPDATE mat00 SET fact2 = fact2 + 1, fact3 = 7"));
+        });
+
+        StockQuantities stock(db);
+        auto compareAll = [&] {
+            for (bool gifts : {false, true}) {
+                const auto all = stock.byMaterialAndDepot({std::nullopt, {}, gifts});
+                const auto perMaterial = stock.byMaterial({std::nullopt, {}, gifts});
+                for (const Material& m : mats) {
+                    const double ref = test::referenceStock(db, m.guid, std::nullopt, gifts);
+                    QVERIFY2(qAbs(perMaterial.value(m.guid) - ref) < 1e-6,
+                             qPrintable(QStringLiteral("%1: %2 vs %3").arg(m.guid.text())
+                                            .arg(perMaterial.value(m.guid)).arg(ref)));
+                    for (const Guid& d : depots)
+                        QVERIFY(qAbs(all.value({m.guid, d}) - test::referenceStock(db, m.guid, d, gifts)) < 1e-6);
+                    QVERIFY(qAbs(stock.of(m.guid, depots[1], gifts) -
+                                 test::referenceStock(db, m.guid, depots[1], gifts)) < 1e-6);
+                }
+            }
+        };
+        compareAll();
+        stock.rebuild();
+        compareAll();
+
         // A chosen set of materials in one depot.
-        const StockFilter some{depots[1], {mats[2].guid, mats[5].guid}, true};
+        const StockFilter some{depots[1], {mats[2].guid, mats[6].guid}, true};
         const auto chosen = stock.byMaterialAndDepot(some);
         for (auto it = chosen.begin(); it != chosen.end(); ++it) {
             QCOMPARE(it.key().second, depots[1]);
-            QVERIFY(it.key().first == mats[2].guid || it.key().first == mats[5].guid);
+            QVERIFY(it.key().first == mats[2].guid || it.key().first == mats[6].guid);
         }
+    }
+
+    // Two orders and an invoice of the same material: only the invoice counts, also
+    // after an order is turned into an invoice and the invoice deleted.
+    void ordersCountOnceTurnedIntoInvoices() {
+        TestShop shop;
+        Database& db = shop.db();
+        const Material m = addMaterial(db, QStringLiteral("1"), 6, 0);
+        const Guid d = addDepot(db, 1);
+        const Guid order = addDocument(db, 0, 0), invoice = addDocument(db, 0, 1);
+        addLine(db, order, m.guid, d, m.u2, QStringLiteral("علبة"), 2, 0);
+        addLine(db, invoice, m.guid, d, m.u1, QStringLiteral("قطعة"), 5, 0);
+        StockQuantities stock(db);
+        QCOMPARE(stock.of(m.guid), 5.0);
+        db.exec(QStringLiteral("UPDATE Au00 SET ch = 1 WHERE guid = ?"), {order});
+        QCOMPARE(stock.of(m.guid), 17.0);
+        db.exec(QStringLiteral("DELETE FROM pu00 WHERE pguid = ?"), {invoice});
+        db.exec(QStringLiteral("DELETE FROM Au00 WHERE guid = ?"), {invoice});
+        QCOMPARE(stock.of(m.guid), 12.0);
     }
 };
 
