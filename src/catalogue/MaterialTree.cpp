@@ -101,6 +101,15 @@ QString categoryUsedOnDocuments(const QString& name) {
               "يترك تلك المستندات بلا مادة")
         .arg(name);
 }
+QString deviceClassMissing() {
+    return tr("حدد صنف الاجهزة الافتراضية من بطاقة الاعطال");
+}
+QString deviceMissing() {
+    return tr("حدد الجهاز");
+}
+QString brandMissing() {
+    return tr("حدد الماركة");
+}
 }  // namespace treeMessages
 
 QString MaterialTreeStore::newCategoryName() {
@@ -155,6 +164,39 @@ Guid MaterialTreeStore::addCategory(const TreePlace& place) {
              place.parentCategory.isNull() ? Guid::zero() : place.parentCategory, category,
              place.level});
         return category;
+    });
+}
+
+MaterialTreeStore::DeviceAndBrand MaterialTreeStore::addDeviceAndBrand(
+    const DeviceClass& deviceClass, const QString& deviceName, const Guid& device,
+    const QString& brandName, const Guid& brand) {
+    if (deviceClass.guid.isNone()) throw UserError(treeMessages::deviceClassMissing());
+    if (deviceName.trimmed().isEmpty()) throw UserError(treeMessages::deviceMissing());
+    if (brandName.trimmed().isEmpty()) throw UserError(treeMessages::brandMissing());
+    auto place = [&](const QString& name, const Guid& parent, int id, int parentId, int level) {
+        const int nnum = CategoryStore(m_db).nextNumber();
+        QSqlQuery q = m_db.exec(QStringLiteral("INSERT INTO Category00(cname, cnum, notes, nnum) "
+                                               "VALUES(?, ?, '', ?) RETURNING guid"),
+                                {name.trimmed(), QString::number(nnum), nnum});
+        q.next();
+        const Guid category = Guid::fromText(q.value(0).toString());
+        q.finish();
+        const int num = m_db.nextNumber(QStringLiteral("TreeView"), QStringLiteral("num"));
+        m_db.exec(
+            QStringLiteral("INSERT INTO TreeView(id, ParentId, num, parentGuid, CatGuidGuid, levl, "
+                           "TypeNode) VALUES(?, ?, ?, ?, ?, ?, 0)"),
+            {id, parentId, num, parent, category, level});
+        return category;
+    };
+    return writeTransaction(m_db, [&] {
+        DeviceAndBrand result{device, brand};
+        if (result.device.isNone())
+            result.device = place(deviceName, deviceClass.guid, deviceClass.index + 1,
+                                  deviceClass.index, deviceClass.level + 1);
+        if (result.brand.isNone())
+            result.brand = place(brandName, result.device, deviceClass.index + 2,
+                                 deviceClass.index + 1, deviceClass.level + 2);
+        return result;
     });
 }
 

@@ -55,6 +55,22 @@ public:
     // stands on a document line.
     void deleteCategory(const Guid& category);
 
+    // The maintenance card adds a device under its device class and a brand under the
+    // device, as categories placed in the tree. A part already chosen (its key given)
+    // is kept; a new name becomes a category. One unit of work; returns the keys.
+    struct DeviceAndBrand {
+        Guid device;
+        Guid brand;
+    };
+    struct DeviceClass {
+        Guid guid;
+        int index = 0;  // the class node's index in the tree
+        int level = 0;  // its depth
+    };
+    DeviceAndBrand addDeviceAndBrand(const DeviceClass& deviceClass, const QString& deviceName,
+                                     const Guid& device, const QString& brandName,
+                                     const Guid& brand);
+
     static QString newCategoryName();  // "صنف جديد"
 
 private:
@@ -66,6 +82,9 @@ QString renamed();  // "تم تغيير اسم الصنف"
 QString confirmDeleteCategory(const QString& name);
 QString confirmDeleteMaterial(const QString& name);
 QString categoryUsedOnDocuments(const QString& name);
+QString deviceClassMissing();  // "حدد صنف الاجهزة الافتراضية من بطاقة الاعطال"
+QString deviceMissing();  // "حدد الجهاز"
+QString brandMissing();   // "حدد الماركة"
 }  // namespace treeMessages
 
 }  // namespace catalogue

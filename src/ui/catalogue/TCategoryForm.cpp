@@ -20,7 +20,7 @@ TCategoryForm::TCategoryForm(Session& session, const WindowModes&, QWidget* pare
     setObjectName(QStringLiteral("TCategoryForm"));
     setWindowTitle(tr("بطاقة صنف"));
     setLayoutDirection(Qt::RightToLeft);
-    resize(560, 300);
+    resize(560, 240);
     connect(m_nav, &NavigationBar::stepRequested, this, &TCategoryForm::step);
     connect(m_nav, &NavigationBar::numberEntered, this, &TCategoryForm::loadNumber);
 

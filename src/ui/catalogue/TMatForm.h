@@ -40,6 +40,8 @@ enum class MatFormMode {
 struct MatFormOpening {
     MatFormMode mode = MatFormMode::Browse;
     QString materialNumber;  // OpenFromTree, Show: loaded as if typed into the number box
+    Guid material;           // OpenFromTree, Show: when given, the material loaded (its
+                             // number still goes into the number box)
     Guid category;           // AddToCategory, NewForMaintenance: preset
     QString categoryName;
     QString presetNumber;  // NewForInvoice: the code typed on the line
@@ -71,6 +73,7 @@ public:
     // Loads a material as the number box does (number, then barcode); clears the card
     // when nothing matches.
     void loadNumber(const QString& code);
+    void loadMaterial(const Guid& material);
     void save();
 
 Q_SIGNALS:

@@ -42,7 +42,10 @@ void TMatForm::applyMode() {
     switch (m_opening.mode) {
         case MatFormMode::OpenFromTree:
         case MatFormMode::Show:
-            loadNumber(m_opening.materialNumber);
+            if (m_opening.material.isNone())
+                loadNumber(m_opening.materialNumber);
+            else
+                loadMaterial(m_opening.material);
             break;
         case MatFormMode::NewForInvoice:
             newCard();
@@ -77,6 +80,17 @@ void TMatForm::loadNumber(const QString& code) {
             display(*draft);
         else
             newCard();
+    });
+}
+
+void TMatForm::loadMaterial(const Guid& material) {
+    runCommand(this, [&] {
+        if (auto draft = MaterialStore(*m_session.db).load(material)) {
+            m_nav->numberBox()->setText(draft->number);
+            display(*draft);
+        } else {
+            newCard();
+        }
     });
 }
 

@@ -1,10 +1,12 @@
 // Scenes of the catalogue windows, on a shop filled with believable Arabic data.
 #include <QBuffer>
 #include <QImage>
+#include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QSqlQuery>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 #include "catalogue/Categories.h"
 #include "catalogue/Counterparties.h"
@@ -14,8 +16,19 @@
 #include "catalogue/Materials.h"
 #include "core/Numbers.h"
 #include "core/Transaction.h"
+#include "ui/catalogue/TAddNode_Form.h"
+#include "ui/catalogue/TAddress_Form.h"
+#include "ui/catalogue/TCategoryForm.h"
+#include "ui/catalogue/TConnect_Acounts_Form.h"
+#include "ui/catalogue/TCurrForm.h"
+#include "ui/catalogue/TCustForm.h"
+#include "ui/catalogue/TDepotForm.h"
 #include "ui/catalogue/TMatForm.h"
+#include "ui/catalogue/TMatTree.h"
+#include "ui/catalogue/TSearch_Category_Form.h"
+#include "ui/core/WindowModes.h"
 #include "ui/screens/Scenes.h"
+#include "ui/widgets/LookupField.h"
 #include "ui/widgets/PickList.h"
 
 namespace tavrix::ui::screens {
@@ -152,20 +165,20 @@ void seedCatalogue(Session& s) {
         MaterialPictures(s.home.imageDir()).write(sunflower, bottlePicture());
 
         CounterpartyStore parties(db);
+        using Kind = catalogue::CounterpartyKind;
         const struct {
-            CounterpartyKind kind;
+            Kind kind;
             const char* name;
             const char* address;
             const char* mobile;
         } people[] = {
-            {CounterpartyKind::Supplier, "شركة الريف للمواد الغذائية", "دمشق - المنطقة الصناعية",
-             "0944123456"},
-            {CounterpartyKind::Supplier, "مؤسسة النور التجارية", "حلب - شارع بارون", "0933987654"},
-            {CounterpartyKind::Supplier, "مصنع الشرق للمنظفات", "حمص - طريق طرطوس", "0955246810"},
-            {CounterpartyKind::Customer, "سوبرماركت الأمانة", "دمشق - المزة", "0988112233"},
-            {CounterpartyKind::Customer, "بقالية أبو أحمد", "دمشق - الميدان", "0966445566"},
-            {CounterpartyKind::Customer, "مطعم الياسمين", "دمشق - باب توما", "0977889900"},
-            {CounterpartyKind::Customer, "مؤسسة النور التجارية", "حلب - شارع بارون", "0933987654"},
+            {Kind::Supplier, "شركة الريف للمواد الغذائية", "دمشق - المنطقة الصناعية", "0944123456"},
+            {Kind::Supplier, "مؤسسة النور التجارية", "حلب - شارع بارون", "0933987654"},
+            {Kind::Supplier, "مصنع الشرق للمنظفات", "حمص - طريق طرطوس", "0955246810"},
+            {Kind::Customer, "سوبرماركت الأمانة", "دمشق - المزة", "0988112233"},
+            {Kind::Customer, "بقالية أبو أحمد", "دمشق - الميدان", "0966445566"},
+            {Kind::Customer, "مطعم الياسمين", "دمشق - باب توما", "0977889900"},
+            {Kind::Customer, "مؤسسة النور التجارية", "حلب - شارع بارون", "0933987654"},
         };
         for (const auto& p : people) {
             CounterpartyDraft d = parties.newDraft(p.kind);
@@ -216,6 +229,72 @@ void addCatalogueScenes(SceneList& scenes) {
     scenes.push_back({QStringLiteral("TMatForm"), [](Session& s) { return materialCard(s, 0); }});
     scenes.push_back(
         {QStringLiteral("TMatForm_Barcodes"), [](Session& s) { return materialCard(s, 1); }});
+    scenes.push_back({QStringLiteral("TCategoryForm"), [](Session& s) {
+                          seedCatalogue(s);
+                          auto w = std::make_unique<TCategoryForm>(s, WindowModes{});
+                          w->loadNumber(QStringLiteral("3"));
+                          return w;
+                      }});
+    scenes.push_back({QStringLiteral("TMatTree"), [](Session& s) {
+                          seedCatalogue(s);
+                          auto w = std::make_unique<TMatTree>(s, TreeMode::Browse);
+                          w->rebuild();
+                          w->tree()->expandAll();
+                          w->find(QStringLiteral("زيت زيتون بكر 750 مل"));
+                          return w;
+                      }});
+    scenes.push_back(
+        {QStringLiteral("TAddNode_Form"), [](Session& s) {
+             seedCatalogue(s);
+             const QList<LookupRow> rows =
+                 lookups::categoriesByName(*s.db)(QStringLiteral("مشروبات"));
+             auto w = std::make_unique<TAddNode_Form>(
+                 s,
+                 TAddNode_Form::DeviceClass{QStringLiteral("مشروبات"), rows.value(0).guid, 7, 1});
+             w->findChild<QLineEdit*>(QStringLiteral("DevName"))->setText(QStringLiteral("عصائر"));
+             w->findChild<QLineEdit*>(QStringLiteral("MarkName"))
+                 ->setText(QStringLiteral("الربيع"));
+             return w;
+         }});
+    scenes.push_back(
+        {QStringLiteral("TSearch_Category_Form"), [](Session& s) {
+             seedCatalogue(s);
+             auto w = std::make_unique<TSearch_Category_Form>(s, WindowModes{});
+             w->findChild<QLineEdit*>(QStringLiteral("TCategory"))->setText(QStringLiteral("و"));
+             return w;
+         }});
+    scenes.push_back({QStringLiteral("TCustForm"), [](Session& s) {
+                          seedCatalogue(s);
+                          WindowModes modes;
+                          modes.counterparty = ui::CounterpartyKind::Customer;
+                          auto w = std::make_unique<TCustForm>(s, modes);
+                          w->loadNumber(QStringLiteral("1"));
+                          return w;
+                      }});
+    scenes.push_back({QStringLiteral("TAddress_Form"), [](Session& s) {
+                          seedCatalogue(s);
+                          return std::make_unique<TAddress_Form>(s, WindowModes{});
+                      }});
+    scenes.push_back({QStringLiteral("TConnect_Acounts_Form"), [](Session& s) {
+                          seedCatalogue(s);
+                          auto w = std::make_unique<TConnect_Acounts_Form>(s, WindowModes{});
+                          for (const char* name : {"PName", "PName2"}) {
+                              auto* field = w->findChild<LookupField*>(QString::fromLatin1(name));
+                              field->setText(QStringLiteral("مؤسسة"));
+                              field->runLookup();
+                          }
+                          return w;
+                      }});
+    scenes.push_back({QStringLiteral("TDepotForm"), [](Session& s) {
+                          seedCatalogue(s);
+                          auto w = std::make_unique<TDepotForm>(s, WindowModes{});
+                          w->loadNumber(QStringLiteral("1"));
+                          return w;
+                      }});
+    scenes.push_back({QStringLiteral("TCurrForm"), [](Session& s) {
+                          seedCatalogue(s);
+                          return std::make_unique<TCurrForm>(s, WindowModes{});
+                      }});
 }
 
 }  // namespace tavrix::ui::screens

@@ -267,6 +267,12 @@ private Q_SLOTS:
         QVERIFY(model->isRowEmpty(0));
         QVERIFY(
             m_db->scalar(QStringLiteral("SELECT 1 FROM Barcode00 WHERE guid = ?"), {old}).isNull());
+        // A row never saved is only emptied.
+        model->setText(4, 1, QStringLiteral("999"));
+        std::unique_ptr<QMenu> unsaved(grid->buildRowMenu(4));
+        unsaved->findChild<QAction*>(QStringLiteral("DeleteLine"))->trigger();
+        QVERIFY(model->isRowEmpty(4));
+        QCOMPARE(test::countRows(*m_db, QStringLiteral("Barcode00")), 0);
         std::unique_ptr<QMenu> emptyRow(grid->buildRowMenu(5));
         QVERIFY(!emptyRow->findChild<QAction*>(QStringLiteral("DeleteLine"))->isEnabled());
 
