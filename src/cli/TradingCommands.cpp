@@ -1,8 +1,104 @@
+// document save and show: the invoice window's save without windows, for imports and
+// scripted checks.
 #include "cli/CliContext.h"
 #include "cli/Commands.h"
+#include "core/Users.h"
+#include "trading/InvoiceJson.h"
+#include "trading/InvoiceStore.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonDocument>
 
 namespace tavrix::cli {
 
-std::span<const Command> tradingCommands() { return {}; }
+namespace {
+
+QString tr(const char* text) { return QCoreApplication::translate("TradingCommands", text); }
+
+std::optional<User> userNamed(Database& db, const std::optional<QString>& name) {
+    const QList<User> users = UserStore(db).list();
+    if (!name) return users.isEmpty() ? std::nullopt : std::optional<User>(users.first());
+    for (const User& u : users)
+        if (u.username.trimmed().compare(name->trimmed(), Qt::CaseInsensitive) == 0) return u;
+    return std::nullopt;
+}
+
+int documentSave(CliContext& ctx) {
+    const auto userName = ctx.takeOption(QStringLiteral("user"));
+    if (ctx.args().size() != 1) {
+        ctx.err() << "usage: tavrix-cli document save FILE.json [--home DIR] [--user NAME]" << Qt::endl;
+        return 2;
+    }
+    QFile file(ctx.args().takeFirst());
+    if (!file.open(QIODevice::ReadOnly)) {
+        ctx.err() << tr("تعذرت قراءة الملف %1: %2").arg(file.fileName(), file.errorString()) << Qt::endl;
+        return 1;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument json = QJsonDocument::fromJson(file.readAll(), &parseError);
+    if (parseError.error != QJsonParseError::NoError || !json.isObject()) {
+        ctx.err() << tr("الملف %1 ليس مستنداً بصيغة JSON: %2")
+                         .arg(file.fileName(), parseError.errorString())
+                  << Qt::endl;
+        return 1;
+    }
+    Database* db = ctx.database();
+    if (!db) return 1;
+    const std::optional<User> user = userNamed(*db, userName);
+    if (!user) {
+        ctx.err() << tr("لا يوجد مستخدم باسم %1").arg(userName.value_or(QString())) << Qt::endl;
+        return 1;
+    }
+    InvoiceStore store(*db);
+    std::optional<LoadedInvoice> stored;
+    const QJsonObject object = json.object();
+    if (const QString guid = object.value(QStringLiteral("guid")).toString(); !guid.trimmed().isEmpty()) {
+        stored = store.load(Guid::fromText(guid));
+        if (!stored) {
+            ctx.err() << tr("لا يوجد مستند بالمفتاح %1").arg(guid) << Qt::endl;
+            return 1;
+        }
+    }
+    try {
+        const SavedInvoice saved = store.save(invoiceFromJson(object, stored), user->guid);
+        ctx.out() << saved.guid.text() << Qt::endl;
+        return 0;
+    } catch (const InvoiceSaveError& e) {
+        ctx.err() << e.message() << '\n' << e.detail() << Qt::endl;
+    } catch (const UserError& e) {
+        ctx.err() << e.message() << Qt::endl;
+    }
+    return 1;
+}
+
+int documentShow(CliContext& ctx) {
+    if (ctx.args().size() != 1) {
+        ctx.err() << "usage: tavrix-cli document show GUID [--home DIR]" << Qt::endl;
+        return 2;
+    }
+    const QString key = ctx.args().takeFirst();
+    const Guid guid = Guid::fromText(key);
+    Database* db = ctx.database();
+    if (!db) return 1;
+    const std::optional<LoadedInvoice> doc = guid.isNull() ? std::nullopt : InvoiceStore(*db).load(guid);
+    if (!doc) {
+        ctx.err() << tr("لا يوجد مستند بالمفتاح %1").arg(key) << Qt::endl;
+        return 1;
+    }
+    ctx.out() << QString::fromUtf8(QJsonDocument(invoiceToJson(*doc)).toJson(QJsonDocument::Indented));
+    ctx.out().flush();
+    return 0;
+}
+
+const Command kCommands[] = {
+    {"document save", "FILE.json [--home DIR] [--user NAME]",
+     "save an invoice (new, or changed when the file names its guid) and print its guid", documentSave},
+    {"document show", "GUID [--home DIR]", "print a document with its lines as JSON", documentShow},
+};
+
+}  // namespace
+
+std::span<const Command> tradingCommands() { return kCommands; }
 
 }  // namespace tavrix::cli

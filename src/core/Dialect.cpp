@@ -16,6 +16,8 @@ public:
     QString driverName() const override { return QStringLiteral("QSQLITE"); }
     QString beginWrite() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
     QStringList schemaPrelude() const override { return {}; }
+    // BEGIN IMMEDIATE has taken the database's one write lock already.
+    QString transactionLock() const override { return {}; }
     bool isRetryable(const DbError& e) const override {
         // SQLITE_BUSY and SQLITE_LOCKED: another writer outlasted the busy timeout.
         return e.nativeCode() == u"5" || e.nativeCode() == u"6";
@@ -53,6 +55,9 @@ public:
         // Two workstations starting at once must not create the same table twice.
         return {QStringLiteral("SELECT pg_advisory_xact_lock(74827901)"),
                 QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext")};
+    }
+    QString transactionLock() const override {
+        return QStringLiteral("SELECT pg_advisory_xact_lock(?, ?)");
     }
     bool isRetryable(const DbError& e) const override {
         // serialization_failure, deadlock_detected, lock_not_available

@@ -29,6 +29,10 @@ public:
     virtual QString beginWrite() const = 0;
     // Statements run once in the schema transaction before the boot script.
     virtual QStringList schemaPrelude() const = 0;
+    // A statement that takes a named lock held until the current write transaction
+    // ends, with two integer parameters naming it (a class and a key). Empty where
+    // the write transaction already serialises every writer (SQLite).
+    virtual QString transactionLock() const = 0;
     // A failure that a fresh attempt of the whole transaction may get past.
     virtual bool isRetryable(const DbError& error) const = 0;
     // The year of a date column as an integer expression.

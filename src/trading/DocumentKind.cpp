@@ -48,6 +48,19 @@ QString restaurantNote() {
     return QCoreApplication::translate("Documents", "فاتورة مرحلة من المطعم");
 }
 
+QString kindCaption(DocumentKind kind) {
+    switch (kind) {
+        case DocumentKind::PurchaseInvoice: return QCoreApplication::translate("Documents", "فاتورة شراء");
+        case DocumentKind::SalesInvoice: return QCoreApplication::translate("Documents", "فاتورة مبيع");
+        case DocumentKind::SalesReturn: return QCoreApplication::translate("Documents", "مرتجع مبيع");
+        case DocumentKind::PurchaseReturn: return QCoreApplication::translate("Documents", "مرتجع شراء");
+        case DocumentKind::OpeningStock: return QCoreApplication::translate("Documents", "بضاعة اول مدة");
+        case DocumentKind::PurchaseOrder: return QCoreApplication::translate("Documents", "طلبية شراء");
+        case DocumentKind::SalesOrder: return QCoreApplication::translate("Documents", "طلبية مبيع");
+        default: return kindName(kind);
+    }
+}
+
 int sideOf(DocumentKind kind) { return info(kind).side; }
 bool movesGoods(DocumentKind kind) { return info(kind).movesGoods; }
 bool isEnteredByHand(DocumentKind kind) { return info(kind).byHand; }

@@ -54,6 +54,16 @@ std::optional<Guid> reservedCounterparty(DocumentKind kind);
 // True for the five kinds a user enters in the invoice window.
 bool isEnteredByHand(DocumentKind kind);
 
+// The caption of the invoice window for a kind entered by hand ("فاتورة شراء",
+// "فاتورة مبيع", "مرتجع مبيع", "مرتجع شراء", "بضاعة اول مدة"); it is also the name shown
+// as the counterparty of the kinds with a reserved one.
+QString kindCaption(DocumentKind kind);
+// Lines of the purchase side (0) propose purchase prices, lines of the sale side (1)
+// retail prices; for the kinds entered by hand that is the kind's side.
+inline int priceSideOf(DocumentKind kind) { return sideOf(kind); }
+// Only a purchase invoice makes its prices the materials' purchase prices.
+inline bool updatesPurchasePrices(DocumentKind kind) { return kind == DocumentKind::PurchaseInvoice; }
+
 // Recognises a header row by its columns.
 DocumentKind classifyDocument(int typef, const Guid& cguid, int ch, int num, const QString& notes);
 

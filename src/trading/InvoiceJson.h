@@ -1,0 +1,27 @@
+#pragma once
+
+#include "trading/Invoice.h"
+
+#include <QJsonObject>
+
+#include <optional>
+
+namespace tavrix {
+
+// The JSON form of a document, as `tavrix-cli document save` reads it and
+// `document show` prints it:
+//   {"kind", "guid", "ordernum", "num", "typef", "cguid", "depguid", "chdate", "tdate",
+//    "valdate", "typepay", "bdisc", "pr", "po", "notes",
+//    "lines": [{"guid", "num", "matguid", "unitguid", "amount", "price", "bdisc",
+//               "depguid", "guidcurr", "currval", "vald", "geft"}],
+//    "removed": [line keys]}
+// Keys are the database's ("{...}"), dates "YYYY-MM-DD", numbers JSON numbers.
+QJsonObject invoiceToJson(const LoadedInvoice& invoice);
+
+// Reads the JSON form. `stored` is the document the JSON names by "guid", when it
+// does: header fields the JSON leaves out keep their stored values. "num", "typef" and
+// "userguid" are the program's own and ignored. Throws UserError for unknown fields,
+// values of the wrong type and lines without a material or unit.
+InvoiceDraft invoiceFromJson(const QJsonObject& json, const std::optional<LoadedInvoice>& stored);
+
+}  // namespace tavrix

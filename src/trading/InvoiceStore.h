@@ -1,0 +1,80 @@
+#pragma once
+
+#include "core/Guid.h"
+#include "trading/DocumentKind.h"
+#include "trading/Invoice.h"
+
+#include <QString>
+#include <QVariantList>
+
+#include <optional>
+
+namespace tavrix {
+
+class Database;
+
+// A place in a kind's list of documents, which is ordered by num (ties by key).
+struct DocumentPosition {
+    Guid guid;
+    int num = 0;
+    friend bool operator==(const DocumentPosition&, const DocumentPosition&) = default;
+};
+
+enum class NavigationMove { First, Previous, Next, Last };
+
+// The rows of Au00 that make up the list of one kind in the invoice window.
+struct KindFilter {
+    QString where;  // a condition over Au00 with "?" placeholders
+    QVariantList params;
+};
+KindFilter invoiceListFilter(DocumentKind kind);
+
+// Takes the lock that makes numbering a document side one writer at a time, until the
+// current write transaction ends. Every save that numbers or renumbers documents of a
+// side takes it first (both sides: 0 before 1).
+void lockDocumentNumbers(Database& db, int side);
+
+// Numbering, lists, loading and saving of the five kinds the invoice window enters.
+class InvoiceStore {
+public:
+    explicit InvoiceStore(Database& db) : m_db(db) {}
+
+    // The number proposed for a new document of a side: one more than the count of its
+    // documents of every kind except transfer legs. A proposal: it may be taken.
+    QString nextNumber(int side);
+
+    // The document reached from `from` in the kind's list; First and Last ignore it.
+    // Previous stays on the first document and Next on the last one.
+    std::optional<DocumentPosition> navigate(DocumentKind kind, NavigationMove move,
+                                             const std::optional<DocumentPosition>& from = {});
+    // The first document of the kind's list with that number.
+    std::optional<DocumentPosition> findByNumber(DocumentKind kind, const QString& number);
+
+    // Reads a document with its lines in row order; nothing when it does not exist.
+    std::optional<LoadedInvoice> load(const Guid& guid);
+
+    // Saves a document, new or changed, with its lines, its removed lines, the stock
+    // adjustment of every line and (purchase invoices) the purchase prices, in one
+    // unit of work. Throws InvoiceCheckError (or UserError) when a check refuses it,
+    // InvoiceSaveError when the database fails; either way nothing is written.
+    SavedInvoice save(const InvoiceDraft& draft, const Guid& user);
+
+private:
+    SavedInvoice write(const InvoiceDraft& draft, const Guid& user);
+    void checkReferences(const InvoiceDraft& draft, const Guid& storedCounterparty);
+
+    Database& m_db;
+};
+
+// The messages of the save, as the user reads them.
+namespace invoice_messages {
+QString noNumber();
+QString noCounterparty();
+QString noDepot();
+QString noLines();
+QString numberExists();         // an existing document renumbered onto another
+QString numberExistsAlready();  // a new document
+QString saveFailed();
+}  // namespace invoice_messages
+
+}  // namespace tavrix

@@ -1,0 +1,118 @@
+#include "trading/StockMoves.h"
+
+#include "core/Database.h"
+
+#include <QSqlQuery>
+
+namespace tavrix {
+
+int MaterialUnits::unitIndex(const Guid& unit) const {
+    if (unit.isNull()) return 0;
+    if (unit == u1) return 1;
+    if (unit == u2) return 2;
+    if (unit == u3) return 3;
+    return 0;
+}
+
+double MaterialUnits::factor(const Guid& unit) const {
+    switch (unitIndex(unit)) {
+        case 1: return 1;
+        case 2: return fact2;
+        case 3: return fact3;
+        default: return 0;
+    }
+}
+
+QString MaterialUnits::unitName(const Guid& unit) const {
+    switch (unitIndex(unit)) {
+        case 1: return unit1;
+        case 2: return unit2;
+        case 3: return unit3;
+        default: return {};
+    }
+}
+
+Guid MaterialUnits::unitKey(int index) const {
+    return index == 2 ? u2 : index == 3 ? u3 : u1;
+}
+
+QHash<Guid, MaterialUnits> readMaterialUnits(Database& db, const QList<Guid>& materials) {
+    QHash<Guid, MaterialUnits> result;
+    QList<Guid> wanted;
+    for (const Guid& m : materials)
+        if (!m.isNone() && !wanted.contains(m)) wanted << m;
+    // A few hundred keys per statement stays far below every engine's parameter limit.
+    constexpr qsizetype kChunk = 400;
+    for (qsizetype from = 0; from < wanted.size(); from += kChunk) {
+        const QList<Guid> part = wanted.mid(from, kChunk);
+        QVariantList params;
+        QStringList marks;
+        for (const Guid& m : part) {
+            params << m;
+            marks << QStringLiteral("?");
+        }
+        QSqlQuery q = db.exec(
+            QStringLiteral("SELECT guid, u1guid, u2guid, u3guid, fact2, fact3, unit1, unit2, unit3 "
+                           "FROM mat00 WHERE guid IN (%1)")
+                .arg(marks.join(u',')),
+            params);
+        while (q.next()) {
+            MaterialUnits u;
+            u.u1 = Guid::fromText(q.value(1).toString());
+            u.u2 = Guid::fromText(q.value(2).toString());
+            u.u3 = Guid::fromText(q.value(3).toString());
+            u.fact2 = q.value(4).toDouble();
+            u.fact3 = q.value(5).toDouble();
+            u.unit1 = q.value(6).toString().trimmed();
+            u.unit2 = q.value(7).toString().trimmed();
+            u.unit3 = q.value(8).toString().trimmed();
+            result.insert(Guid::fromText(q.value(0).toString()), u);
+        }
+    }
+    return result;
+}
+
+double baseQuantityWithGift(const QHash<Guid, MaterialUnits>& units, const LineStock& line) {
+    const auto it = units.constFind(line.material);
+    const double factor = it == units.constEnd() ? 0.0 : it->factor(line.unit);
+    return line.amount * factor + line.gift;
+}
+
+void StockMoves::adjust(const Guid& material, const Guid& depot, double quantityAndGift,
+                        int direction) {
+    m_changes[{material, depot}] += direction == 0 ? quantityAndGift : -quantityAndGift;
+}
+
+void StockMoves::changeLine(const QHash<Guid, MaterialUnits>& units, int direction,
+                            const std::optional<LineStock>& before,
+                            const std::optional<LineStock>& after) {
+    const int opposite = direction == 0 ? 1 : 0;
+    if (before && after && before->material == after->material && before->depot == after->depot) {
+        if (before->unit == after->unit && before->amount == after->amount &&
+            before->gift == after->gift)
+            return;
+        const double change =
+            baseQuantityWithGift(units, *after) - baseQuantityWithGift(units, *before);
+        if (change != 0) adjust(after->material, after->depot, change, direction);
+        return;
+    }
+    if (before) adjust(before->material, before->depot, baseQuantityWithGift(units, *before), opposite);
+    if (after) adjust(after->material, after->depot, baseQuantityWithGift(units, *after), direction);
+}
+
+double StockMoves::change(const Guid& material, const Guid& depot) const {
+    const auto it = m_changes.find({material, depot});
+    return it == m_changes.end() ? 0.0 : it->second;
+}
+
+void StockMoves::apply(Database& db) const {
+    if (m_changes.empty()) return;
+    QSqlQuery upsert = db.prepare(QStringLiteral(
+        "INSERT INTO MaterialAmounts00(matguid, depotguid, amount) VALUES(?, ?, ?) "
+        "ON CONFLICT(matguid, depotguid) DO UPDATE SET amount = "
+        "COALESCE(MaterialAmounts00.amount, 0) + excluded.amount"));
+    // std::map keeps the pairs sorted by material, then depot: the lock order.
+    for (const auto& [key, amount] : m_changes) db.run(upsert, {key.first, key.second, amount});
+}
+
+}  // namespace tavrix

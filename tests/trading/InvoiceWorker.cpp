@@ -1,0 +1,112 @@
+// tavrix-invoice-worker HOME SEED COUNT SHARED...: one workstation of the concurrency
+// test. Saves COUNT invoices of both sides over every material and depot of the shop,
+// leaving the numbers to the program, and between them changes the lines of the shared
+// documents. Prints "saved GUID" or "refused MESSAGE" per save.
+#include "core/Options.h"
+#include "core/ProgramHome.h"
+#include "core/Startup.h"
+#include "trading/InvoiceStore.h"
+
+#include <QCoreApplication>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QTextStream>
+
+#include <cstdio>
+
+using namespace tavrix;
+
+namespace {
+
+QList<Guid> keys(Database& db, const QString& sql) {
+    QList<Guid> result;
+    QSqlQuery q = db.exec(sql);
+    while (q.next()) result << Guid::fromText(q.value(0).toString());
+    return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 4) {
+        std::fprintf(stderr, "usage: tavrix-invoice-worker HOME SEED COUNT [SHARED...]\n");
+        return 2;
+    }
+    const ProgramHome home(args[1]);
+    QRandomGenerator rng(args[2].toUInt());
+    const int count = args[3].toInt();
+    QList<Guid> shared;
+    for (const QString& g : args.mid(4)) shared << Guid::fromText(g);
+
+    StartupOptions options;
+    options.connection = OptionsFile(home.optionsPath()).connectionSettings(home);
+    options.bootScriptPath = bootScriptPath();
+    auto db = openShopDatabase(options);
+    const QList<Guid> materials = keys(*db, QStringLiteral("SELECT guid FROM mat00 ORDER BY matnum"));
+    const QList<Guid> depots = keys(*db, QStringLiteral("SELECT guid FROM Depot00 ORDER BY nnum"));
+    const Guid customer = keys(*db, QStringLiteral("SELECT guid FROM Customer00 WHERE Customer = 1")).value(0);
+    const Guid supplier = keys(*db, QStringLiteral("SELECT guid FROM Customer00 WHERE Customer = 0")).value(0);
+    const Guid user = keys(*db, QStringLiteral("SELECT guid FROM users")).value(0);
+    QHash<Guid, QList<Guid>> units;
+    {
+        QSqlQuery q = db->exec(QStringLiteral("SELECT guid, u1guid, u2guid, u3guid FROM mat00"));
+        while (q.next())
+            units[Guid::fromText(q.value(0).toString())] = {Guid::fromText(q.value(1).toString()),
+                                                             Guid::fromText(q.value(2).toString()),
+                                                             Guid::fromText(q.value(3).toString())};
+    }
+
+    InvoiceStore store(*db);
+    QTextStream out(stdout);
+    auto randomLine = [&](int row) {
+        InvoiceLine l;
+        l.row = row;
+        l.material = materials[rng.bounded(int(materials.size()))];
+        l.unit = units[l.material][rng.bounded(3)];
+        l.amount = 1 + rng.bounded(9);
+        l.price = 1 + rng.bounded(100);
+        l.gift = rng.bounded(3);
+        if (rng.bounded(2)) l.depot = depots[rng.bounded(int(depots.size()))];
+        return l;
+    };
+    for (int i = 0; i < count; ++i) {
+        InvoiceDraft d;
+        d.kind = rng.bounded(2) ? DocumentKind::SalesInvoice : DocumentKind::PurchaseInvoice;
+        d.counterparty = d.kind == DocumentKind::SalesInvoice ? customer : supplier;
+        d.depot = depots[rng.bounded(int(depots.size()))];
+        const int lines = 1 + rng.bounded(6);
+        for (int r = 1; r <= lines; ++r) d.lines << randomLine(r);
+        try {
+            const SavedInvoice saved = store.save(d, user);
+            out << "saved " << saved.guid.text() << Qt::endl;
+        } catch (const UserError& e) {
+            out << "refused " << e.message() << Qt::endl;
+        }
+        if (shared.isEmpty()) continue;
+        // Change a shared document as another workstation might: new amounts and units,
+        // a line moved, one removed and one added.
+        auto doc = store.load(shared[rng.bounded(int(shared.size()))]);
+        if (!doc) continue;
+        InvoiceDraft e = doc->draft;
+        for (InvoiceLine& l : e.lines) {
+            l.amount = 1 + rng.bounded(9);
+            l.unit = units[l.material][rng.bounded(3)];
+            l.gift = rng.bounded(3);
+            if (rng.bounded(3) == 0) l.depot = depots[rng.bounded(int(depots.size()))];
+        }
+        if (e.lines.size() > 2) {
+            e.removed << e.lines.takeLast().guid;
+        } else {
+            e.lines << randomLine(int(e.lines.size()) + 10);
+        }
+        try {
+            store.save(e, user);
+            out << "changed " << e.guid.text() << Qt::endl;
+        } catch (const UserError& err) {
+            out << "refused " << err.message() << Qt::endl;
+        }
+    }
+    return 0;
+}
