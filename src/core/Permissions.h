@@ -67,6 +67,11 @@ public:
     bool flag(int n) const { return m_bits.test(n - 1); }
     void setFlag(int n, bool on) { m_bits.set(n - 1, on); }
     bool none() const { return m_bits.none(); }
+    // The counterparty-card buttons of the invoice and order windows open both kinds
+    // of card, so they need the supplier card and the customer card.
+    bool counterpartyCards() const {
+        return has(Permission::SupplierCard) && has(Permission::CustomerCard);
+    }
     friend bool operator==(const Permissions&, const Permissions&) = default;
 
 private:

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "core/Guid.h"
+
+#include <QStringView>
+
 // The values a main-window command sets before it shows a window that serves
 // several purposes. The command fills one WindowModes and hands it to the window,
 // which reads the part that concerns it when it is shown.
@@ -33,6 +37,16 @@ struct WindowModes {
     int tableNumber = -1;
     // Quick-menu button group (-1 the invoice window's quick access).
     int quickMenuGroup = -1;
+
+    // Maintenance card. With a card given, the window lists that card alone and
+    // loads it; without one it lists every card by number and starts empty.
+    Guid maintenanceCard;  // null: every card
+    bool loadFirstCard = false;
+    bool hideCardNavigation = false;
+
+    // The values the main-window command `item` (a menu item's object name) sets;
+    // the defaults above for a command that sets none.
+    static WindowModes forCommand(QStringView item);
 };
 
 }  // namespace tavrix::ui

@@ -72,6 +72,7 @@ EditGrid::EditGrid(QList<GridColumn> columns, int rows, QWidget* parent, const Q
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setMinimumSectionSize(16);  // narrow columns such as row numbers
     for (int c = 0; c < m_model->columnCount(); ++c) {
         const GridColumn& col = m_model->column(c);
         if (col.hidden)

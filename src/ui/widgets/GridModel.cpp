@@ -60,9 +60,10 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
                 return (r + m_parityOffset) % 2 == 0 ? m_even : m_odd;
             return {};
         case Qt::TextAlignmentRole:
+            if (m_rowNumbers && c == 0) return int(Qt::AlignCenter);
             if (m_columns[c].leftToRight)
-                return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
-            return QVariant::fromValue(Qt::AlignLeading | Qt::AlignVCenter);
+                return int(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
+            return int(Qt::AlignLeading | Qt::AlignVCenter);
         default:
             return {};
     }

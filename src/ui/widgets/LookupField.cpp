@@ -10,8 +10,14 @@ namespace tavrix::ui {
 
 namespace {
 
-// A small magnifying glass for the pick button.
-QIcon pickIcon() {
+bool isModifierOnly(int key) {
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
+           key == Qt::Key_Meta || key == Qt::Key_AltGr;
+}
+
+}  // namespace
+
+QIcon LookupField::buttonIcon() {
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
@@ -22,13 +28,6 @@ QIcon pickIcon() {
     return QIcon(pixmap);
 }
 
-bool isModifierOnly(int key) {
-    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
-           key == Qt::Key_Meta || key == Qt::Key_AltGr;
-}
-
-}  // namespace
-
 LookupField::LookupField(QWidget* parent, const QString& nameObject, const QString& guidObject,
                          catalogue::Lookup lookup, catalogue::RowDisplay oneRow,
                          catalogue::RowDisplay picked)
@@ -36,7 +35,7 @@ LookupField::LookupField(QWidget* parent, const QString& nameObject, const QStri
       m_lookup(std::move(lookup)),
       m_oneRow(oneRow),
       m_picked(picked),
-      m_button(addAction(pickIcon(), QLineEdit::TrailingPosition)),
+      m_button(addAction(buttonIcon(), QLineEdit::TrailingPosition)),
       m_guidEdit(new QLineEdit(this)) {
     setObjectName(nameObject);
     m_button->setObjectName(nameObject + QStringLiteral("Button"));

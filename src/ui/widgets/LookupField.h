@@ -55,6 +55,8 @@ public:
     void clearChoice();
 
     QAction* button() const { return m_button; }
+    // The magnifying glass of the pick button (also for other search boxes).
+    static QIcon buttonIcon();
     QLineEdit* guidEdit() const { return m_guidEdit; }
 
     // Runs the lookup as Enter does and tells which outcome it had.

@@ -15,7 +15,7 @@ inline void typeText(QWidget* widget, const QString& text) {
         QWidget* focus = QApplication::focusWidget();
         QWidget* target = focus && widget->isAncestorOf(focus) ? focus : widget;
         const ushort u = c.toUpper().unicode();
-        const Qt::Key key = (u >= 0x20 && u < 0x7F) ? Qt::Key(u) : Qt::Key(u ? u : Qt::Key_unknown);
+        const Qt::Key key = (u >= 0x20 && u < 0x7F) ? Qt::Key(u) : Qt::Key(u ? int(u) : int(Qt::Key_unknown));
         QTest::sendKeyEvent(QTest::Press, target, key, QString(c), Qt::NoModifier);
         QTest::sendKeyEvent(QTest::Release, target, key, QString(c), Qt::NoModifier);
     }

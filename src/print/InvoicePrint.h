@@ -1,0 +1,79 @@
+#pragma once
+
+#include "core/Guid.h"
+#include "core/Startup.h"
+#include "trading/DocumentKind.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace tavrix {
+class Database;
+}
+
+namespace tavrix::print {
+
+// One line of a printed invoice, in the order of the document's lines.
+struct InvoicePrintLine {
+    int number = 0;       // running number from 1
+    QString material;
+    QString unit;         // the material's name for the line's unit
+    double amount = 0;
+    double price = 0;     // converted
+    double lineAmount = 0;  // printed price x amount: no discount, no currency rate
+    double discount = 0;  // the line's percent discount
+    QString depot;
+    int gift = 0;
+};
+
+// Everything an invoice print shows, read from the stored document. Amounts marked
+// converted are multiplied by `rate` (1 when not converting).
+struct InvoicePrintData {
+    Guid document;
+    DocumentKind kind = DocumentKind::PurchaseInvoice;
+    int side = 0;          // Au00.typef
+    QString title;         // by kind and side
+    QString number;
+    QString counterparty;
+    QString depot;
+    QString payment;       // "نقدي" or "آجل"
+    double discount = 0;   // the bill's discount amount, converted
+    double percentDiscount = 0;
+    QString notes;         // "." when empty
+    double remaining = 0;  // the counterparty's balance rounded as the statement shows it, converted
+    double billTotal = 0;  // the bill total as the invoice window computes it, converted
+    double rate = 1;
+    StoreInfo store;
+    QList<InvoicePrintLine> lines;
+};
+
+// The rate of a converted print: the notes as a number; nothing when they are not one
+// (an empty text included).
+std::optional<double> conversionRate(const QString& notes);
+
+// The invoice window's bill total of stored lines: each line's quantity x price and
+// its net after currency rate and discount rounded to 3 decimals, then the percent
+// and the amount discounts of the bill, each step rounded (halves to even).
+struct BillLine {
+    double amount = 0;
+    double price = 0;
+    double rate = 1;
+    double discount = 0;
+};
+double billTotal(const QList<BillLine>& lines, double percentDiscount, double discount);
+
+namespace invoice_text {
+QString mustSave();          // "يجب حفظ الفاتورة"
+QString noLines();           // "فاتورة من دون اقلام"
+QString notesNotANumber();   // "الملاحظة يجب ان تكون رقم في هذه الطباعة"
+QString notFound();          // the document no longer exists
+}  // namespace invoice_text
+
+// Reads a stored document as its print shows it. Throws UserError when the document
+// does not exist; DbError when the database fails.
+InvoicePrintData loadInvoicePrint(Database& db, const Guid& document, const StoreInfo& store,
+                                  double rate = 1);
+
+}  // namespace tavrix::print

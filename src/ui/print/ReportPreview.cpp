@@ -1,0 +1,107 @@
+#include "ui/print/ReportPreview.h"
+
+#include "core/Session.h"
+#include "print/ReportRenderer.h"
+#include "ui/widgets/DoneNotice.h"
+#include "ui/widgets/MessageBox.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+#include <QToolBar>
+
+namespace tavrix::ui {
+
+namespace {
+
+const QString kPrinterKey = QStringLiteral("Print/Printer");
+
+// A file name made of the report's title: any character that could lead elsewhere
+// than the chosen folder becomes "_".
+QString fileNameFor(const QString& title) {
+    static const QRegularExpression unsafe(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1F]"));
+    QString name = title.trimmed();
+    name.replace(unsafe, QStringLiteral("_"));
+    while (name.startsWith(u'.')) name.remove(0, 1);
+    if (name.isEmpty()) name = QStringLiteral("Tavrix");
+    return name + QStringLiteral(".pdf");
+}
+
+}  // namespace
+
+QString chosenPrinterName(const Session& session) {
+    return session.options.text(kPrinterKey).trimmed();
+}
+
+void rememberPrinter(Session& session, const QString& printerName) {
+    session.options.write({{kPrinterKey, printerName}});
+}
+
+std::unique_ptr<QPrinter> reportPrinter(const Session& session) {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    const QString name = chosenPrinterName(session);
+    // A printer that was removed since it was chosen leaves the system's default.
+    if (!name.isEmpty() && !QPrinterInfo::printerInfo(name).isNull()) printer->setPrinterName(name);
+    return printer;
+}
+
+ReportPreview::ReportPreview(Session& session, print::Report report, QWidget* parent)
+    : ReportPreview(session, std::move(report), reportPrinter(session), parent) {}
+
+ReportPreview::ReportPreview(Session& session, print::Report report,
+                             std::unique_ptr<QPrinter> printer, QWidget* parent)
+    : QPrintPreviewDialog(printer.get(), parent),
+      m_session(session),
+      m_report(std::move(report)),
+      m_printer(std::move(printer)) {
+    setObjectName(QStringLiteral("ReportPreview"));
+    setWindowTitle(m_report.title);
+    setWindowState(windowState() | Qt::WindowMaximized);
+    connect(this, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter* p) { print::renderReport(m_report, *p); });
+    auto* save = new QAction(tr("حفظ كملف PDF"), this);
+    save->setObjectName(QStringLiteral("SavePdf"));
+    save->setShortcut(QKeySequence::Save);
+    connect(save, &QAction::triggered, this, &ReportPreview::askAndSavePdf);
+    if (auto* bar = findChild<QToolBar*>()) {
+        bar->addSeparator();
+        bar->addAction(save);
+    } else {
+        addAction(save);
+    }
+}
+
+ReportPreview::~ReportPreview() = default;
+
+bool ReportPreview::savePdf(const QString& path) {
+    QString error;
+    if (!print::writePdf(m_report, path, &error)) {
+        MessageBox::error(this, tr("تعذر حفظ الملف") + u'\n' + path + u'\n' + error);
+        return false;
+    }
+    DoneNotice::show(this);
+    return true;
+}
+
+void ReportPreview::askAndSavePdf() {
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("حفظ كملف PDF"), QDir(m_session.home.dir()).filePath(fileNameFor(m_report.title)),
+        QStringLiteral("PDF (*.pdf)"));
+    if (!path.isEmpty()) savePdf(path);
+}
+
+void previewReport(Session& session, const print::Report& report, QWidget* parent) {
+    ReportPreview preview(session, report, parent);
+    preview.exec();
+}
+
+bool printReport(Session& session, const print::Report& report) {
+    const std::unique_ptr<QPrinter> printer = reportPrinter(session);
+    printer->setDocName(report.title);
+    return print::renderReport(report, *printer) > 0;
+}
+
+}  // namespace tavrix::ui

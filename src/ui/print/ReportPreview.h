@@ -1,0 +1,53 @@
+#pragma once
+
+#include "print/Report.h"
+
+#include <QPrintPreviewDialog>
+
+#include <memory>
+
+class QPrinter;
+
+namespace tavrix {
+struct Session;
+}
+
+namespace tavrix::ui {
+
+// The printer reports go to: the one last chosen in the print settings window's
+// printer dialog (kept in Options.ini as [Print] Printer), else the system's default.
+QString chosenPrinterName(const Session& session);
+void rememberPrinter(Session& session, const QString& printerName);
+// A printer for reports, set to the chosen printer.
+std::unique_ptr<QPrinter> reportPrinter(const Session& session);
+
+// The print preview of a report: pages through it, prints it on the printer chosen in
+// its print dialog, and saves it as a PDF file ("SavePdf" on its tool bar).
+class ReportPreview : public QPrintPreviewDialog {
+    Q_OBJECT
+public:
+    ReportPreview(Session& session, print::Report report, QWidget* parent = nullptr);
+    ~ReportPreview() override;
+
+    const print::Report& report() const { return m_report; }
+    // Writes the report to a PDF file and shows the done notice, or why it failed.
+    bool savePdf(const QString& path);
+
+private:
+    ReportPreview(Session& session, print::Report report, std::unique_ptr<QPrinter> printer,
+                  QWidget* parent);
+    void askAndSavePdf();
+
+    Session& m_session;
+    print::Report m_report;
+    std::unique_ptr<QPrinter> m_printer;
+};
+
+// Shows a report in the print preview, modally.
+void previewReport(Session& session, const print::Report& report, QWidget* parent);
+
+// Prints a report on the chosen printer without a preview. False when the printer
+// could not be used.
+bool printReport(Session& session, const print::Report& report);
+
+}  // namespace tavrix::ui
