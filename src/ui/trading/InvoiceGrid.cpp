@@ -104,7 +104,7 @@ void InvoiceGrid::configure() {
                             [this](int r) { deleteLine(r + 1); }});
     m_view->addRowMenuItem({tr("بطاقة المادة"), QStringLiteral("MaterialCard"), holdsMaterial, [this](int r) {
                                 const auto m = m_entry.material(m_lines.material(r + 1));
-                                if (m && showMaterial) showMaterial(m_parent, m->number);
+                                if (m && showMaterial) showMaterial(m_parent, m->guid, m->number);
                             }});
 }
 
@@ -211,7 +211,7 @@ void InvoiceGrid::enterMaterial(int row) {
     try {
         EntryOutcome out = m_entry.enterText(m_lines, row, options);
         if (out.kind == EntryOutcome::NotFound && createMaterial) {
-            if (const auto created = createMaterial(m_parent))
+            if (const auto created = createMaterial(m_parent, text))
                 if (const auto m = m_entry.material(*created)) out = m_entry.enterChoice(m_lines, row, *m, options);
         } else if (out.kind == EntryOutcome::Several) {
             QList<catalogue::LookupRow> rows;

@@ -39,8 +39,8 @@ public:
     std::function<Guid()> headerDepot;
     // The material card: a new material for a code that found none (its key, or
     // nothing when the card was left), and an existing one shown by its number.
-    std::function<std::optional<Guid>(QWidget* parent)> createMaterial;
-    std::function<void(QWidget* parent, const QString& number)> showMaterial;
+    std::function<std::optional<Guid>(QWidget* parent, const QString& code)> createMaterial;
+    std::function<void(QWidget* parent, const Guid& material, const QString& number)> showMaterial;
 
     void showValidityColumn(bool shown);
     // Empties every line; the cursor goes to row 1.

@@ -5,6 +5,7 @@
 #include "catalogue/Lookups.h"
 #include "core/Numbers.h"
 #include "core/Session.h"
+#include "ui/catalogue/TMatForm.h"
 #include "ui/trading/ButtonPanel.h"
 #include "ui/trading/InvoiceGrid.h"
 #include "ui/widgets/DateEdit.h"
@@ -83,6 +84,25 @@ TRecForm::~TRecForm() = default;
 void TRecForm::build() {
     m_grid = new InvoiceGrid(m_db, m_kind, this);
     m_grid->headerDepot = [this] { return m_dep->guid(); };
+    // The material card: a new material for a code that found none, handed back to
+    // the line; and a line's material shown.
+    m_grid->createMaterial = [this](QWidget* parent, const QString& code) -> std::optional<Guid> {
+        MatFormOpening opening;
+        opening.mode = MatFormMode::NewForInvoice;
+        opening.presetNumber = code;
+        TMatForm card(m_session, opening, parent);
+        card.exec();
+        const Guid saved = card.savedMaterial();
+        if (saved.isNull()) return std::nullopt;
+        return saved;
+    };
+    m_grid->showMaterial = [this](QWidget* parent, const Guid& material, const QString& number) {
+        MatFormOpening opening;
+        opening.mode = MatFormMode::Show;
+        opening.material = material;
+        opening.materialNumber = number;
+        TMatForm(m_session, opening, parent).exec();
+    };
     connect(m_grid, &InvoiceGrid::linesChanged, this, &TRecForm::recomputeTotal);
 
     auto* layout = new QVBoxLayout(this);
@@ -137,12 +157,15 @@ QWidget* TRecForm::buildHeader() {
                             catalogue::RowDisplay::NumberDashName, catalogue::RowDisplay::NumberUnderscoreName);
     auto* supCard = toolButton(box, QStringLiteral("tefxSpeedButton5"), QStringLiteral("+"));
     connect(supCard, &QToolButton::clicked, this, [this] { Q_EMIT counterpartyCardRequested(this); });
+    // Both kinds of card open from here, so both flags are needed.
+    supCard->setEnabled(m_session.user && m_session.user->permissions.counterpartyCards());
     auto* depLabel = new QLabel(tr("المستودع"), box);
     m_dep = new LookupField(box, QStringLiteral("TDepName"), QStringLiteral("DepGuid"),
                             catalogue::lookups::depotsByName(m_db), catalogue::RowDisplay::NumberSpacedDashName,
                             catalogue::RowDisplay::NumberUnderscoreName);
     auto* depCard = toolButton(box, QStringLiteral("tefxSpeedButton6"), QStringLiteral("+"));
     connect(depCard, &QToolButton::clicked, this, [this] { Q_EMIT depotCardRequested(this); });
+    depCard->setEnabled(m_session.can(Permission::DepotCard));
 
     auto* numberLabel = new QLabel(tr("رقم الفاتورة"), box);
     numberLabel->setObjectName(QStringLiteral("LNumber"));
@@ -315,13 +338,18 @@ QWidget* TRecForm::buildFooter() {
     connect(save, &QPushButton::clicked, this, &TRecForm::TeButton2Click);
     auto* print = pushButton(box, QStringLiteral("TeButton4"), tr("طباعة"));
     connect(print, &QPushButton::clicked, this, &TRecForm::TeButton4Click);
+    m_convert = new QCheckBox(box);
+    m_convert->setObjectName(QStringLiteral("CHDo"));
+    m_convert->setToolTip(tr("طباعة المبالغ بسعر الصرف المكتوب في الملاحظات"));
     m_newWindow = pushButton(box, QStringLiteral("NewWinBut"), tr("نافذة فاتورة جديدة"));
     connect(m_newWindow, &QPushButton::clicked, this, &TRecForm::NewWinButClick);
     m_maintenance = pushButton(box, QStringLiteral("ButConserving"), tr("بطاقة الصيانة"));
     connect(m_maintenance, &QPushButton::clicked, this, &TRecForm::ButConservingClick);
     auto* close = pushButton(box, QStringLiteral("TeButton1"), tr("خروج"));
     connect(close, &QPushButton::clicked, this, &TRecForm::reject);
-    for (QPushButton* b : {m_new, save, print, m_newWindow, m_maintenance, close}) row->addWidget(b);
+    for (QPushButton* b : {m_new, save, print}) row->addWidget(b);
+    row->addWidget(m_convert);
+    for (QPushButton* b : {m_newWindow, m_maintenance, close}) row->addWidget(b);
     return box;
 }
 
@@ -359,8 +387,8 @@ void TRecForm::setMaintenancePanelShown(bool shown) {
     m_maintenance->setVisible(m_layout.maintenanceCard && shown);
 }
 
-void TRecForm::setMaterialCard(std::function<std::optional<Guid>(QWidget*)> create,
-                               std::function<void(QWidget*, const QString&)> show) {
+void TRecForm::setMaterialCard(std::function<std::optional<Guid>(QWidget*, const QString&)> create,
+                               std::function<void(QWidget*, const Guid&, const QString&)> show) {
     m_grid->createMaterial = std::move(create);
     m_grid->showMaterial = std::move(show);
 }

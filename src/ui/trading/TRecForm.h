@@ -49,9 +49,16 @@ public:
     void setAlertsShown(bool shown);
     void setMaintenancePanelShown(bool shown);
     // The material card: a new material for a code that found none, and a material
-    // shown by its number (from the line menu).
-    void setMaterialCard(std::function<std::optional<Guid>(QWidget*)> create,
-                         std::function<void(QWidget*, const QString&)> show);
+    // shown by its number (from the line menu). By default the card TMatForm.
+    void setMaterialCard(std::function<std::optional<Guid>(QWidget*, const QString&)> create,
+                         std::function<void(QWidget*, const Guid&, const QString&)> show);
+
+    // For printing: CHDo (amounts converted by the rate in the notes), the notes, and
+    // the full save followed by loading the document again by its number; the save's
+    // own messages are shown. True when the save succeeded.
+    bool convertOnPrint() const;
+    QString notesText() const;
+    bool saveAndReload();
 
     // The window as it is shown: a new document with the next number (opening stock
     // loads the existing one; sales invoices read their defaults).
@@ -61,6 +68,7 @@ public:
 public Q_SLOTS:
     void NewClick();         // "جديد"
     void TeButton2Click();   // "حفظ"
+    bool save();
     void TeButton4Click();   // "طباعة"
     void NewWinButClick();   // "نافذة فاتورة جديدة"
     void ButConservingClick();
@@ -69,10 +77,12 @@ public Q_SLOTS:
     void recomputeTotal();
 
 Q_SIGNALS:
-    // Printing is the reports' part: it saves, reloads and prints this window's
-    // document. Nothing happens until it is connected.
+    // Printing is the reports' part: it saves, reloads (saveAndReload) and prints this
+    // window's document. Nothing happens until it is connected.
     void printRequested(tavrix::ui::TRecForm* window);
     void maintenanceCardRequested(const tavrix::Guid& document);
+    // The card buttons beside the counterparty and the depot (enabled by the user's
+    // flags): the customer card on the sale side, the supplier card on the purchase side.
     void counterpartyCardRequested(tavrix::ui::TRecForm* window);
     void depotCardRequested(tavrix::ui::TRecForm* window);
 
@@ -126,6 +136,7 @@ private:
     QLineEdit* m_notes = nullptr;         // TNotes
     QCheckBox* m_defaults = nullptr;      // CH1
     QCheckBox* m_lch = nullptr;           // LCH
+    QCheckBox* m_convert = nullptr;       // CHDo
     QLabel* m_total = nullptr;            // LTot
     QCheckBox* m_barcode = nullptr;
     QCheckBox* m_sameLine = nullptr;      // CHOp

@@ -195,18 +195,36 @@ void TRecForm::showSaveProblem(const UserError& e) {
     MessageBox::warning(this, e.message());
 }
 
-void TRecForm::TeButton2Click() {
+void TRecForm::TeButton2Click() { save(); }
+
+bool TRecForm::save() {
     recomputeTotal();
     const std::optional<InvoiceDraft> draft = collect();
-    if (!draft) return;
+    if (!draft) return false;
     try {
         m_store.save(*draft, m_session.userGuid());
     } catch (const UserError& e) {
         showSaveProblem(e);
-        return;
+        return false;
     }
     DoneNotice::show(this);
     showAnew();
+    return true;
+}
+
+bool TRecForm::convertOnPrint() const { return m_convert->isChecked(); }
+QString TRecForm::notesText() const { return m_notes->text(); }
+
+bool TRecForm::saveAndReload() {
+    const QString number = m_number->text();
+    const bool saved = save();
+    // Opening stock is shown anew with its one document; the others come back by number.
+    if (m_kind != DocumentKind::OpeningStock) {
+        m_numberBox->setText(number);
+        QNumEnter();
+    }
+    recomputeTotal();
+    return saved;
 }
 
 void TRecForm::TeButton4Click() {

@@ -471,13 +471,27 @@ private Q_SLOTS:
         Shop s;
         auto w = s.open(DocumentKind::PurchaseInvoice);
         int opened = 0;
-        w->setMaterialCard([&](QWidget*) {
+        // The card itself opens on the code typed; left without saving, the row stays empty.
+        QString preset;
+        onNextModal([&](QWidget* modal) {
+            QCOMPARE(modal->objectName(), QStringLiteral("TMatForm"));
+            preset = modal->findChild<QLineEdit*>(QStringLiteral("TNo"))->text();
+            qobject_cast<QDialog*>(modal)->reject();
+        });
+        typeCell(w.get(), 1, Name, QStringLiteral("777777"));
+        QCOMPARE(preset, QStringLiteral("777777"));
+        QCOMPARE(cell(w.get(), 1, Material), QString());
+        QCOMPARE(cell(w.get(), 1, Name), QString());
+        QString code;
+        w->setMaterialCard([&](QWidget*, const QString& typed) {
                                ++opened;
+                               code = typed;
                                return std::optional<Guid>(s.oil.guid);
                            },
                            {});
         typeCell(w.get(), 1, Name, QStringLiteral("999999"));
         QCOMPARE(opened, 1);
+        QCOMPARE(code, QStringLiteral("999999"));
         QCOMPARE(cell(w.get(), 1, Material), s.oil.guid.text());
         QCOMPARE(cell(w.get(), 1, Amount), QStringLiteral("1"));
     }
@@ -544,6 +558,38 @@ private Q_SLOTS:
         QCOMPARE(w->findChild<LookupField*>(QStringLiteral("MatName"))->guid(), s.sugar.guid);
         typeField(w.get(), QStringLiteral("MatName"), QStringLiteral("200"));
         QCOMPARE(gridOf(w.get())->currentRowIndex(), 0);
+    }
+
+    // The card buttons follow the user's flags; the print button asks whoever prints,
+    // who gets the full save and the document loaded again by its number.
+    void cardButtonsAndPrinting() {
+        Shop s;
+        {
+            auto w = s.open(DocumentKind::SalesInvoice);
+            QVERIFY(w->findChild<QToolButton*>(QStringLiteral("tefxSpeedButton5"))->isEnabled());
+            QVERIFY(w->findChild<QToolButton*>(QStringLiteral("tefxSpeedButton6"))->isEnabled());
+        }
+        s.session.user->permissions.set(Permission::CustomerCard, false);
+        s.session.user->permissions.set(Permission::DepotCard, false);
+        auto w = s.open(DocumentKind::SalesInvoice);
+        QVERIFY(!w->findChild<QToolButton*>(QStringLiteral("tefxSpeedButton5"))->isEnabled());
+        QVERIFY(!w->findChild<QToolButton*>(QStringLiteral("tefxSpeedButton6"))->isEnabled());
+
+        QList<TRecForm*> asked;
+        connect(w.get(), &TRecForm::printRequested, this, [&](TRecForm* f) { asked << f; });
+        w->findChild<QPushButton*>(QStringLiteral("TeButton4"))->click();
+        QCOMPARE(asked, QList<TRecForm*>{w.get()});
+        typeField(w.get(), QStringLiteral("TSupName"), QStringLiteral("زبون"));
+        typeField(w.get(), QStringLiteral("TDepName"), QStringLiteral("مستودع 1"));
+        typeCell(w.get(), 1, Name, QStringLiteral("100"));
+        w->findChild<QCheckBox*>(QStringLiteral("CHDo"))->setChecked(true);
+        QVERIFY(w->convertOnPrint());
+        QVERIFY(w->saveAndReload());
+        QVERIFY(!w->documentGuid().isNull());
+        QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("TORderNum"))->text(), QStringLiteral("1"));
+        QCOMPARE(cell(w.get(), 1, Material), s.sugar.guid.text());
+        QCOMPARE(total(w.get()), QStringLiteral("12"));
+        QCOMPARE(w->notesText(), w->findChild<QLineEdit*>(QStringLiteral("TNotes"))->text());
     }
 
     // With the main window's alerts shown, a sales line warns about the stock of its
