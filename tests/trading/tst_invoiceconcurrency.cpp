@@ -5,6 +5,7 @@
 #include "core/Numbers.h"
 #include "support/TestShop.h"
 #include "trading/InvoiceStore.h"
+#include "trading/StockQuantity.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -138,6 +139,12 @@ private Q_SLOTS:
         }
         for (const auto& [key, amount] : stored)
             if (!expected.count(key)) QCOMPARE(amount, 0.0);
+        // Every line is in one of its material's units, so the computed stock quantity
+        // with gifts tells the same as the balances.
+        const auto computed = StockQuantities(db).byMaterialAndDepot({std::nullopt, {}, true});
+        for (const auto& [key, amount] : expected)
+            QVERIFY2(qFuzzyCompare(1 + computed.value(key), 1 + amount),
+                     qPrintable(QStringLiteral("computed %1, lines %2").arg(computed.value(key)).arg(amount)));
     }
 
     // The same number typed on several workstations at once: one save wins, the others
