@@ -375,7 +375,9 @@ SavedInvoice InvoiceStore::write(const InvoiceDraft& d, const Guid& user) {
             const auto before = stored.constFind(l.guid);
             if (before == stored.constEnd() || seen.contains(l.guid))
                 throw UserError(QCoreApplication::translate(
-                    "Invoice", "السطر %1 ليس من اسطر هذه الفاتورة").arg(l.row));
+                                    "Invoice", "السطر %1 لم يعد من اسطر هذه الفاتورة: ربما غيرها مستخدم "
+                                               "آخر، افتح الفاتورة من جديد")
+                                    .arg(l.row));
             seen.insert(l.guid);
             m_db.run(updateLine, {l.material, l.amount, l.price, text(unitName), l.discount, depot, currency,
                                   l.row, l.rate, validity, l.gift, l.unit, l.guid});

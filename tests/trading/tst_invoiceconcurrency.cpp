@@ -98,7 +98,7 @@ private Q_SLOTS:
                      QStringList{shop.home().dir(), QString::number(1000 + w), QString::number(kEach)} + shared);
             workers.push_back(std::move(p));
         }
-        int saved = 0, changed = 0;
+        int saved = 0, changed = 0, stale = 0;
         for (auto& p : workers) {
             QVERIFY(p->waitForFinished(300000));
             QCOMPARE(p->exitCode(), 0);
@@ -107,10 +107,15 @@ private Q_SLOTS:
                 QVERIFY2(!line.startsWith(u"refused"), qPrintable(line));
                 saved += line.startsWith(u"saved");
                 changed += line.startsWith(u"changed");
+                if (line.startsWith(u"stale")) {
+                    ++stale;
+                    QVERIFY2(line.contains(QStringLiteral("لم يعد من اسطر هذه الفاتورة")), qPrintable(line));
+                }
             }
         }
         QCOMPARE(saved, kWorkers * kEach);
-        QCOMPARE(changed, kWorkers * kEach);
+        QCOMPARE(changed + stale, kWorkers * kEach);
+        QVERIFY(changed > 0);
         QCOMPARE(count(db, QStringLiteral("Au00")), 2 + saved);
 
         // Numbers: unique per side, and since the program took them all, 1, 2, 3, ...
