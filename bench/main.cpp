@@ -1,15 +1,31 @@
 // tavrix-bench: speed measurements on a large shop (never part of the tests).
-//   tavrix-bench stock [--engine sqlite|postgresql|both] [--materials N] [--depots N]
-//                      [--lines N] [--sample N] [--keep DIR]
+//
+//   tavrix-bench [--engine sqlite|postgresql|both] [--materials N] [--depots N]
+//                [--lines N] [--lines-per-document K] [--sample N] [--db FILE]
+//
+// For each engine it fills a new database with the demo shop (or reuses the embedded
+// one given with --db) and measures:
+//   - the floor: one plain pass over every document line, reading the columns any
+//     per-line computation of stock needs;
+//   - the computed stock quantity of every material in every depot;
+//   - the old per-line loop on a sample of material and depot pairs, extrapolated;
+//   - saving a 50-line invoice, refreshing the stock alerts, the start-up up to the
+//     sign-in, and a barcode scan up to its line with the stock warnings.
 // PostgreSQL is reached through TAVRIX_BENCH_PG_HOST / _PORT / _USER (scripts/bench
 // starts a throwaway server and sets them).
-#include "SyntheticShop.h"
+#include "../tests/trading/ReferenceStock.h"
 #include "core/Database.h"
 #include "core/DbError.h"
 #include "core/ProgramHome.h"
 #include "core/Startup.h"
+#include "core/UserError.h"
+#include "core/Users.h"
+#include "demo/DemoShop.h"
+#include "trading/InvoiceEntry.h"
+#include "trading/InvoiceLines.h"
+#include "trading/InvoiceStore.h"
+#include "trading/StockAlerts.h"
 #include "trading/StockQuantity.h"
-#include "../tests/trading/ReferenceStock.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -21,7 +37,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 
 using namespace tavrix;
 
@@ -29,26 +47,41 @@ namespace {
 
 struct Args {
     QStringList engines{QStringLiteral("sqlite"), QStringLiteral("postgresql")};
-    bench::ShopSize size;
+    int materials = 10000;
+    int depots = 5;
+    int lines = 1000000;
+    int linesPerDocument = 10;
     int sample = 200;
     QString sqliteFile;  // --db FILE: keep the embedded shop there and reuse it
 };
 
 double seconds(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e9; }
 
-// The floor: one plain pass over every document line, reading the columns any
-// per-line computation of stock needs, through the same interface the computation
-// reads them with (SQLite's own on the embedded database, the query layer on a server).
+// The median time of `runs` calls, in milliseconds.
+double medianMs(int runs, const std::function<void()>& work) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        times.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// The floor, through the same interface the program reads lines with on each engine:
+// SQLite's own on the embedded database, the query layer on a server.
 double floorScan(Database& db) {
+    const char* sql = "SELECT pguid, matguid, depGuid, unitguid, nunit, amount, geft FROM pu00";
     QElapsedTimer t;
     t.start();
+    double checksum = 0;
+    size_t bytes = 0;
     if (db.engine() == Engine::Sqlite) {
         sqlite3* h = *static_cast<sqlite3* const*>(db.handle().driver()->handle().data());
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(h, "SELECT pguid, matguid, depGuid, unitguid, nunit, amount, geft FROM pu00",
-                           -1, &st, nullptr);
-        size_t bytes = 0;
-        double checksum = 0;
+        sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
         while (sqlite3_step(st) == SQLITE_ROW) {
             for (int c = 0; c < 5; ++c) {
                 sqlite3_column_text(st, c);
@@ -57,123 +90,178 @@ double floorScan(Database& db) {
             checksum += sqlite3_column_double(st, 5) + sqlite3_column_double(st, 6);
         }
         sqlite3_finalize(st);
-        const double s = seconds(t);
-        std::fprintf(stderr, "  floor read %zu bytes, checksum %.1f\n", bytes, checksum);
-        return s;
-    }
-    QSqlQuery q = db.stream(QStringLiteral(
-        "SELECT pguid, matguid, depGuid, unitguid, nunit, amount, geft FROM pu00"));
-    double checksum = 0;
-    qsizetype chars = 0;
-    while (q.next()) {
-        chars += q.value(0).toString().size() + q.value(1).toString().size() +
-                 q.value(2).toString().size() + q.value(3).toString().size() +
-                 q.value(4).toString().size();
-        checksum += q.value(5).toDouble() + q.value(6).toDouble();
+    } else {
+        QSqlQuery q = db.stream(QString::fromLatin1(sql));
+        while (q.next()) {
+            for (int c = 0; c < 5; ++c) bytes += size_t(q.value(c).toString().size());
+            checksum += q.value(5).toDouble() + q.value(6).toDouble();
+        }
     }
     const double s = seconds(t);
-    std::fprintf(stderr, "  floor read %lld chars, checksum %.1f\n", (long long)chars, checksum);
+    std::fprintf(stderr, "  floor read %zu characters, checksum %.1f\n", bytes, checksum);
     return s;
 }
 
-int stockBench(const Args& args) {
-    for (const QString& engine : args.engines) {
-        QTemporaryDir dir;
-        ConnectionSettings settings;
-        if (engine == u"postgresql") {
-            settings.engine = Engine::Postgresql;
-            settings.serverName = qEnvironmentVariable("TAVRIX_BENCH_PG_HOST");
-            settings.port = qEnvironmentVariableIntValue("TAVRIX_BENCH_PG_PORT");
-            settings.windowsSignIn = false;
-            settings.loginName = qEnvironmentVariable("TAVRIX_BENCH_PG_USER", QStringLiteral("postgres"));
-            settings.catalog = QStringLiteral("tavrix_bench_") +
-                               QUuid::createUuid().toString(QUuid::Id128).left(10);
-            if (settings.serverName.isEmpty()) {
-                std::fprintf(stderr, "postgresql: TAVRIX_BENCH_PG_HOST not set, skipped\n");
-                continue;
-            }
-        } else {
-            settings.sqliteFile = args.sqliteFile.isEmpty() ? dir.filePath(QStringLiteral("bench.db"))
-                                                            : args.sqliteFile;
-        }
-        StartupOptions options;
-        options.connection = settings;
-        options.bootScriptPath = bootScriptPath();
-        auto db = openShopDatabase(options);
-
-        QElapsedTimer t;
-        t.start();
-        const bool reuse = engine == u"sqlite" && !args.sqliteFile.isEmpty() &&
-                           db->scalar(QStringLiteral("SELECT COUNT(*) FROM pu00")).toInt() > 0;
-        if (!reuse) bench::fillSyntheticShop(*db, args.size);
-        if (engine == u"postgresql") db->execDirect(QStringLiteral("ANALYZE"));
-        std::fprintf(stderr, "%s: filled %d lines in %.1f s\n", qPrintable(engine), args.size.lines,
-                     seconds(t));
-
-        const double floor = floorScan(*db);
-        StockQuantities stock(*db);
-        t.restart();
-        const auto all = stock.byMaterialAndDepot({});
-        const double full = seconds(t);
-
-        // The per-line reference on a sample of material and depot pairs, extrapolated
-        // to every pair.
-        QList<Guid> mats, depots;
-        for (QSqlQuery q = db->exec(QStringLiteral("SELECT guid FROM mat00")); q.next();)
-            mats << Guid::fromText(q.value(0).toString());
-        for (QSqlQuery q = db->exec(QStringLiteral("SELECT guid FROM Depot00")); q.next();)
-            depots << Guid::fromText(q.value(0).toString());
-        QRandomGenerator rng(7);
-        t.restart();
-        int mismatches = 0;
-        for (int i = 0; i < args.sample; ++i) {
-            const Guid& m = mats[rng.bounded(int(mats.size()))];
-            const Guid& d = depots[rng.bounded(int(depots.size()))];
-            const double ref = test::referenceStock(*db, m, d, false);
-            if (!qFuzzyCompare(1 + ref, 1 + all.value({m, d}))) ++mismatches;
-        }
-        const double reference = seconds(t) / args.sample * double(mats.size()) * double(depots.size());
-        if (mismatches) std::fprintf(stderr, "WARNING: %d sampled pairs differ\n", mismatches);
-        std::printf("stock-bench engine=%s lines=%d floor_s=%.3f full_s=%.3f reference_s=%.1f "
-                    "ratio_to_floor=%.2f speedup=%.0f\n",
-                    qPrintable(engine), args.size.lines, floor, full, reference, full / floor,
-                    reference / full);
-        std::fflush(stdout);
-        const QString catalog = settings.catalog;
-        db.reset();
-        if (engine == u"postgresql") {
-            auto admin = Database::open(settings, QStringLiteral("postgres"));
-            admin->execDirect(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(catalog));
-        }
+ConnectionSettings settingsFor(const QString& engine, const Args& args, const QString& tempDir) {
+    ConnectionSettings s;
+    if (engine == u"postgresql") {
+        s.engine = Engine::Postgresql;
+        s.serverName = qEnvironmentVariable("TAVRIX_BENCH_PG_HOST");
+        s.port = qEnvironmentVariableIntValue("TAVRIX_BENCH_PG_PORT");
+        s.windowsSignIn = false;
+        s.loginName = qEnvironmentVariable("TAVRIX_BENCH_PG_USER", QStringLiteral("postgres"));
+        s.catalog = QStringLiteral("tavrix_bench_") + QUuid::createUuid().toString(QUuid::Id128).left(10);
+    } else {
+        s.sqliteFile = args.sqliteFile.isEmpty() ? tempDir + QStringLiteral("/bench.db") : args.sqliteFile;
     }
-    return 0;
+    return s;
+}
+
+void benchEngine(const QString& engine, const Args& args) {
+    QTemporaryDir dir;
+    const ConnectionSettings settings = settingsFor(engine, args, dir.path());
+    if (settings.engine == Engine::Postgresql && settings.serverName.isEmpty()) {
+        std::fprintf(stderr, "postgresql: TAVRIX_BENCH_PG_HOST not set, skipped\n");
+        return;
+    }
+    StartupOptions options;
+    options.connection = settings;
+    options.bootScriptPath = bootScriptPath();
+    auto db = openShopDatabase(options);
+    const Guid user = UserStore(*db).list().first().guid;
+
+    QElapsedTimer t;
+    t.start();
+    if (!db->scalar(QStringLiteral("SELECT 1 FROM pu00 LIMIT 1")).isValid()) {
+        demo::DemoSize size;
+        size.materials = args.materials;
+        size.depots = args.depots;
+        size.customers = std::max(1, args.materials / 20);
+        size.suppliers = std::max(1, args.materials / 150);
+        size.linesPerDocument = args.linesPerDocument;
+        size.documents = args.lines / args.linesPerDocument;
+        int lastPercent = -1;
+        demo::buildDemoShop(*db, user, size, [&](const QString& stage, qint64 done, qint64 total) {
+            const int percent = int(done * 100 / std::max<qint64>(1, total));
+            if (percent / 10 != lastPercent / 10)
+                std::fprintf(stderr, "  %s %s %d%% %.0f s\n", qPrintable(engine), qPrintable(stage),
+                             percent, seconds(t));
+            lastPercent = percent;
+        });
+        if (settings.engine == Engine::Postgresql) db->execDirect(QStringLiteral("VACUUM ANALYZE"));
+        std::fprintf(stderr, "%s: demo shop built in %.1f s\n", qPrintable(engine), seconds(t));
+    }
+    const int lines = db->scalar(QStringLiteral("SELECT COUNT(*) FROM pu00")).toInt();
+
+    const double floor = floorScan(*db);
+    StockQuantities stock(*db);
+    t.restart();
+    const auto all = stock.byMaterialAndDepot({});
+    const double full = seconds(t);
+
+    QList<Guid> mats, depots;
+    for (QSqlQuery q = db->exec(QStringLiteral("SELECT guid FROM mat00")); q.next();)
+        mats << Guid::fromText(q.value(0).toString());
+    for (QSqlQuery q = db->exec(QStringLiteral("SELECT guid FROM Depot00")); q.next();)
+        depots << Guid::fromText(q.value(0).toString());
+    QRandomGenerator rng(7);
+    int mismatches = 0;
+    t.restart();
+    for (int i = 0; i < args.sample; ++i) {
+        const Guid& m = mats[rng.bounded(int(mats.size()))];
+        const Guid& d = depots[rng.bounded(int(depots.size()))];
+        if (qAbs(test::referenceStock(*db, m, d, false) - all.value({m, d})) > 1e-6) ++mismatches;
+    }
+    const double reference = seconds(t) / args.sample * double(mats.size()) * double(depots.size());
+    if (mismatches) std::fprintf(stderr, "WARNING: %d sampled pairs differ from the reference\n", mismatches);
+
+    // Saving a 50-line sales invoice (each run a new document).
+    const Guid customer = Guid::fromText(
+        db->scalar(QStringLiteral("SELECT guid FROM Customer00 WHERE Customer = 1 LIMIT 1")).toString());
+    InvoiceStore invoices(*db);
+    const double save50 = medianMs(5, [&] {
+        InvoiceDraft d;
+        d.kind = DocumentKind::SalesInvoice;
+        d.counterparty = customer;
+        d.depot = depots.first();
+        for (int r = 1; r <= 50; ++r) {
+            InvoiceLine l;
+            l.row = r;
+            l.material = mats[rng.bounded(int(mats.size()))];
+            l.unit = Guid::fromText(db->scalar(QStringLiteral("SELECT u1guid FROM mat00 WHERE guid = ?"),
+                                               {l.material}).toString());
+            l.amount = 1;
+            l.price = 1000;
+            d.lines << l;
+        }
+        invoices.save(d, user);
+    });
+    const double alerts = medianMs(3, [&] { StockAlerts(*db).list(); });
+    const double startup = medianMs(3, [&] {
+        auto again = openShopDatabase(options);
+        readProgramValues(*again);
+        readStoreInfo(*again);
+    });
+    // A barcode scan on a sales invoice: the code entered on the first empty row, then
+    // the stock warnings the window shows for it.
+    QStringList codes;
+    for (QSqlQuery q = db->exec(QStringLiteral("SELECT Barcode FROM Barcode00")); q.next();)
+        codes << q.value(0).toString().trimmed();
+    InvoiceEntry entry(*db, DocumentKind::SalesInvoice);
+    InvoiceLines grid;
+    const double scan = medianMs(args.sample, [&] {
+        const int row = std::max(1, grid.firstEmptyRow());
+        if (row >= InvoiceLines::kRows - 1) grid.clear();
+        grid.setCell(row, 1, codes[rng.bounded(int(codes.size()))]);
+        const EntryOutcome outcome = entry.enterText(grid, row, EntryOptions{});
+        if (outcome.kind == EntryOutcome::Entered || outcome.kind == EntryOutcome::Counted)
+            entry.stockWarnings(grid.material(outcome.row), depots.first());
+    });
+
+    std::printf("stock-bench engine=%s lines=%d floor_s=%.3f full_s=%.3f reference_s=%.1f "
+                "ratio_to_floor=%.2f speedup=%.0f\n",
+                qPrintable(engine), lines, floor, full, reference, full / floor, reference / full);
+    std::printf("ops-bench engine=%s lines=%d save_invoice_50_lines_ms=%.1f alert_refresh_ms=%.1f "
+                "startup_to_sign_in_ms=%.1f barcode_to_line_ms=%.2f\n",
+                qPrintable(engine), lines, save50, alerts, startup, scan);
+    std::fflush(stdout);
+
+    db.reset();
+    if (settings.engine == Engine::Postgresql) {
+        auto admin = Database::open(settings, QStringLiteral("postgres"));
+        admin->execDirect(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(settings.catalog));
+    }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QStringList argv2 = QCoreApplication::arguments().mid(1);
-    if (argv2.isEmpty() || argv2.takeFirst() != u"stock") {
-        std::fprintf(stderr, "usage: tavrix-bench stock [--engine E] [--materials N] [--depots N] "
-                             "[--lines N] [--sample N]\n");
-        return 2;
-    }
+    const QStringList argv2 = QCoreApplication::arguments().mid(1);
     Args args;
     for (qsizetype i = 0; i + 1 < argv2.size(); i += 2) {
         const QString& k = argv2[i];
         const QString& v = argv2[i + 1];
         if (k == u"--engine") args.engines = v == u"both" ? args.engines : QStringList{v};
-        else if (k == u"--materials") args.size.materials = v.toInt();
-        else if (k == u"--depots") args.size.depots = v.toInt();
-        else if (k == u"--lines") args.size.lines = v.toInt();
+        else if (k == u"--materials") args.materials = v.toInt();
+        else if (k == u"--depots") args.depots = v.toInt();
+        else if (k == u"--lines") args.lines = v.toInt();
+        else if (k == u"--lines-per-document") args.linesPerDocument = v.toInt();
         else if (k == u"--sample") args.sample = v.toInt();
         else if (k == u"--db") args.sqliteFile = v;
+        else {
+            std::fprintf(stderr, "unknown option %s\n", qPrintable(k));
+            return 2;
+        }
     }
     try {
-        return stockBench(args);
+        for (const QString& engine : args.engines) benchEngine(engine, args);
     } catch (const DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;
+    } catch (const UserError& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        return 1;
     }
+    return 0;
 }

@@ -1,9 +1,13 @@
 // stock: the computed stock quantity of every material in every depot, as CSV.
+// demo-data: a believable shop in an empty database.
 #include "cli/CliContext.h"
 #include "cli/Commands.h"
 #include "core/Numbers.h"
+#include "core/Users.h"
+#include "demo/DemoShop.h"
 #include "trading/StockQuantity.h"
 
+#include <QElapsedTimer>
 #include <QSqlQuery>
 
 namespace tavrix::cli {
@@ -67,9 +71,70 @@ int stock(CliContext& ctx) {
     return 0;
 }
 
+int demoData(CliContext& ctx) {
+    demo::DemoSize size;
+    struct Option {
+        const char* name;
+        int* value;
+    };
+    int seed = int(size.seed);
+    const Option options[] = {{"materials", &size.materials},  {"customers", &size.customers},
+                              {"suppliers", &size.suppliers},  {"depots", &size.depots},
+                              {"documents", &size.documents},  {"lines-per-document", &size.linesPerDocument},
+                              {"seed", &seed}};
+    for (const Option& o : options) {
+        if (const auto text = ctx.takeOption(QString::fromLatin1(o.name))) {
+            bool ok = false;
+            *o.value = text->toInt(&ok);
+            if (!ok || *o.value < 0) {
+                ctx.err() << "--" << o.name << " wants a whole number, not " << *text << Qt::endl;
+                return 2;
+            }
+        }
+    }
+    size.seed = std::uint32_t(seed);
+    const QString userName = ctx.takeOption(QStringLiteral("user")).value_or(QString());
+    if (!ctx.noArgumentsLeft()) return 2;
+    Database* db = ctx.database();
+    if (!db) return 1;
+    Guid user;
+    for (const User& u : UserStore(*db).list())
+        if (userName.isEmpty() || u.username.compare(userName.trimmed(), Qt::CaseInsensitive) == 0) {
+            user = u.guid;
+            break;
+        }
+    if (user.isNull()) {
+        ctx.err() << "no such user: " << userName << Qt::endl;
+        return 2;
+    }
+
+    QElapsedTimer timer;
+    timer.start();
+    QString lastStage;
+    int lastPercent = -1;
+    const auto summary = demo::buildDemoShop(*db, user, size, [&](const QString& stage, qint64 done, qint64 total) {
+        const int percent = total > 0 ? int(done * 100 / total) : 100;
+        if (stage == lastStage && percent == lastPercent) return;
+        lastStage = stage;
+        lastPercent = percent;
+        ctx.err() << '\r' << stage << ' ' << done << '/' << total << " (" << percent << "%) "
+                  << QString::number(timer.elapsed() / 1000.0, 'f', 1) << " s" << (done == total ? "\n" : "")
+                  << Qt::flush;
+    });
+    ctx.out() << "materials " << summary.materials << ", categories " << summary.categories
+              << ", customers and suppliers " << summary.counterparties << ", documents "
+              << summary.documents << ", lines " << summary.lines << ", payments " << summary.payments
+              << " in " << QString::number(timer.elapsed() / 1000.0, 'f', 1) << " s" << Qt::endl;
+    return 0;
+}
+
 const Command kCommands[] = {
     {"stock", "[--home DIR] [--depot GUID] [--material GUID] [--gifts]",
      "print the computed stock quantity as CSV: matguid,depguid,quantity", stock},
+    {"demo-data",
+     "[--home DIR] [--materials N] [--customers N] [--suppliers N] [--depots N] [--documents N] "
+     "[--lines-per-document K] [--seed S] [--user NAME]",
+     "fill an empty database with a believable year of a shop's trade", demoData},
 };
 
 }  // namespace
