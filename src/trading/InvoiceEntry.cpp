@@ -69,6 +69,8 @@ QList<MaterialChoice> InvoiceEntry::findMaterials(const QString& textIn, bool by
     const QString text = textIn.trimmed();
     QList<MaterialChoice> result;
     if (byCode) {
+        // An empty code would match an emptied barcode row: it finds nothing.
+        if (text.isEmpty()) return result;
         // The code is a material number first, then a barcode of any of its units.
         QSqlQuery q = m_db.exec(
             QStringLiteral("SELECT %1 FROM mat00 WHERE guid = COALESCE("

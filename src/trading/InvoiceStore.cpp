@@ -242,6 +242,8 @@ std::optional<LoadedInvoice> InvoiceStore::load(const Guid& guid) {
 }
 
 SavedInvoice InvoiceStore::save(const InvoiceDraft& in, const Guid& user) {
+    if (!isEnteredByHand(in.kind))
+        throw UserError(QCoreApplication::translate("Invoice", "لا تحفظ نافذة الفواتير هذا النوع من المستندات"));
     const InvoiceDraft d = normalised(in);
     if (d.number && d.number->isEmpty())
         throw InvoiceCheckError(invoice_messages::noNumber(), Dialog::Information);
@@ -250,8 +252,6 @@ SavedInvoice InvoiceStore::save(const InvoiceDraft& in, const Guid& user) {
     if (d.depot.isNone())
         throw InvoiceCheckError(invoice_messages::noDepot(), Dialog::PlatformInformation);
     if (d.lines.isEmpty()) throw InvoiceCheckError(invoice_messages::noLines(), Dialog::PlatformQuestion);
-    if (!isEnteredByHand(d.kind))
-        throw UserError(QCoreApplication::translate("Invoice", "لا تحفظ نافذة الفواتير هذا النوع من المستندات"));
     try {
         return writeTransaction(m_db, [&] { return write(d, user); });
     } catch (const DbError& e) {
@@ -375,7 +375,9 @@ SavedInvoice InvoiceStore::write(const InvoiceDraft& d, const Guid& user) {
             const auto before = stored.constFind(l.guid);
             if (before == stored.constEnd() || seen.contains(l.guid))
                 throw UserError(QCoreApplication::translate(
-                    "Invoice", "السطر %1 ليس من اسطر هذه الفاتورة").arg(l.row));
+                                    "Invoice", "السطر %1 لم يعد من اسطر هذه الفاتورة: ربما غيرها مستخدم "
+                                               "آخر، افتح الفاتورة من جديد")
+                                    .arg(l.row));
             seen.insert(l.guid);
             m_db.run(updateLine, {l.material, l.amount, l.price, text(unitName), l.discount, depot, currency,
                                   l.row, l.rate, validity, l.gift, l.unit, l.guid});

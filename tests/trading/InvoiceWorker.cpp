@@ -105,7 +105,9 @@ int main(int argc, char** argv) {
             store.save(e, user);
             out << "changed " << e.guid.text() << Qt::endl;
         } catch (const UserError& err) {
-            out << "refused " << err.message() << Qt::endl;
+            // Another workstation may have deleted a line of this copy meanwhile: the
+            // save refuses the stale copy, as it must.
+            out << "stale " << err.message() << Qt::endl;
         }
     }
     return 0;

@@ -5,6 +5,7 @@
 #include "core/Numbers.h"
 #include "support/TestShop.h"
 #include "trading/InvoiceStore.h"
+#include "trading/StockQuantity.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -97,7 +98,7 @@ private Q_SLOTS:
                      QStringList{shop.home().dir(), QString::number(1000 + w), QString::number(kEach)} + shared);
             workers.push_back(std::move(p));
         }
-        int saved = 0, changed = 0;
+        int saved = 0, changed = 0, stale = 0;
         for (auto& p : workers) {
             QVERIFY(p->waitForFinished(300000));
             QCOMPARE(p->exitCode(), 0);
@@ -106,10 +107,15 @@ private Q_SLOTS:
                 QVERIFY2(!line.startsWith(u"refused"), qPrintable(line));
                 saved += line.startsWith(u"saved");
                 changed += line.startsWith(u"changed");
+                if (line.startsWith(u"stale")) {
+                    ++stale;
+                    QVERIFY2(line.contains(QStringLiteral("لم يعد من اسطر هذه الفاتورة")), qPrintable(line));
+                }
             }
         }
         QCOMPARE(saved, kWorkers * kEach);
-        QCOMPARE(changed, kWorkers * kEach);
+        QCOMPARE(changed + stale, kWorkers * kEach);
+        QVERIFY(changed > 0);
         QCOMPARE(count(db, QStringLiteral("Au00")), 2 + saved);
 
         // Numbers: unique per side, and since the program took them all, 1, 2, 3, ...
@@ -138,6 +144,12 @@ private Q_SLOTS:
         }
         for (const auto& [key, amount] : stored)
             if (!expected.count(key)) QCOMPARE(amount, 0.0);
+        // Every line is in one of its material's units, so the computed stock quantity
+        // with gifts tells the same as the balances.
+        const auto computed = StockQuantities(db).byMaterialAndDepot({std::nullopt, {}, true});
+        for (const auto& [key, amount] : expected)
+            QVERIFY2(qFuzzyCompare(1 + computed.value(key), 1 + amount),
+                     qPrintable(QStringLiteral("computed %1, lines %2").arg(computed.value(key)).arg(amount)));
     }
 
     // The same number typed on several workstations at once: one save wins, the others

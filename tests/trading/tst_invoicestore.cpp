@@ -196,6 +196,28 @@ private Q_SLOTS:
         QCOMPARE(snapshot(w.db), before);
     }
 
+    // Two workstations change the same document: the second one's copy still holds a
+    // line the first deleted, and is refused; a line both changed ends as the last
+    // save has it, with the stock following the stored line, not the stale copy.
+    void staleCopies() {
+        World w;
+        const SavedInvoice saved = w.save(draft(DocumentKind::SalesInvoice, w.customer, w.d1,
+                                                {line(w.m, 1, 2, 12), line(w.other, 1, 3, 12)}));
+        InvoiceDraft first = w.load(saved.guid), second = w.load(saved.guid);
+        first.lines[0].amount = 5;
+        first.removed << first.lines.takeLast().guid;
+        w.save(first);
+        const QStringList before = snapshot(w.db);
+        second.lines[1].amount = 4;
+        QVERIFY_THROWS_EXCEPTION(UserError, w.save(second));
+        QCOMPARE(snapshot(w.db), before);
+        second.lines.removeLast();
+        second.lines[0].amount = 7;
+        w.save(second);
+        QCOMPARE(balance(w.db, w.m.guid, w.d1), -7.0);
+        QCOMPARE(balance(w.db, w.other.guid, w.d1), 0.0);
+    }
+
     // Purchase prices follow the lines row by row, so the later row wins.
     void purchasePricesFollowTheLastRow() {
         World w;
