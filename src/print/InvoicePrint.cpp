@@ -4,6 +4,7 @@
 #include "core/Database.h"
 #include "core/Numbers.h"
 #include "core/UserError.h"
+#include "trading/InvoiceTotals.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>
@@ -49,16 +50,6 @@ std::optional<double> conversionRate(const QString& notes) {
     return parseNumber(notes);
 }
 
-double billTotal(const QList<BillLine>& lines, double percentDiscount, double discount) {
-    double s = 0;
-    for (const BillLine& l : lines) {
-        const double f = roundHalfEven(l.amount * l.price, 3);
-        s += roundHalfEven(f * l.rate - f * l.discount / 100, 3);
-    }
-    const double c = roundHalfEven(s - percentDiscount * s / 100, 3);
-    return roundHalfEven(c - discount, 3);
-}
-
 InvoicePrintData loadInvoicePrint(Database& db, const Guid& document, const StoreInfo& store,
                                   double rate) {
     QSqlQuery head = db.exec(
@@ -97,7 +88,7 @@ InvoicePrintData loadInvoicePrint(Database& db, const Guid& document, const Stor
                        "LEFT JOIN Depot00 d ON d.guid = p.depGuid WHERE p.pguid = ? "
                        "ORDER BY p.num, p.guid"),
         {document});
-    QList<BillLine> bill;
+    QList<LineFigures> bill;
     while (q.next()) {
         InvoicePrintLine line;
         line.number = int(data.lines.size()) + 1;
@@ -121,7 +112,7 @@ InvoicePrintData loadInvoicePrint(Database& db, const Guid& document, const Stor
         bill.append({line.amount, price, q.value(4).isNull() ? 1.0 : q.value(4).toDouble(),
                      line.discount});
     }
-    data.billTotal = billTotal(bill, data.percentDiscount, discount) * rate;
+    data.billTotal = tavrix::billTotal(bill, data.percentDiscount, discount) * rate;
 
     const AccountKind kind = data.side == 0 ? AccountKind::Supplier : AccountKind::Customer;
     data.remaining = AccountBalances(db).balance(kind, counterparty).rounded() * rate;

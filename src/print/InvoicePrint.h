@@ -43,7 +43,7 @@ struct InvoicePrintData {
     double percentDiscount = 0;
     QString notes;         // "." when empty
     double remaining = 0;  // the counterparty's balance rounded as the statement shows it, converted
-    double billTotal = 0;  // the bill total as the invoice window computes it, converted
+    double billTotal = 0;  // the bill total as the invoice window computes it (tavrix::billTotal), converted
     double rate = 1;
     StoreInfo store;
     QList<InvoicePrintLine> lines;
@@ -52,17 +52,6 @@ struct InvoicePrintData {
 // The rate of a converted print: the notes as a number; nothing when they are not one
 // (an empty text included).
 std::optional<double> conversionRate(const QString& notes);
-
-// The invoice window's bill total of stored lines: each line's quantity x price and
-// its net after currency rate and discount rounded to 3 decimals, then the percent
-// and the amount discounts of the bill, each step rounded (halves to even).
-struct BillLine {
-    double amount = 0;
-    double price = 0;
-    double rate = 1;
-    double discount = 0;
-};
-double billTotal(const QList<BillLine>& lines, double percentDiscount, double discount);
 
 namespace invoice_text {
 QString mustSave();          // "يجب حفظ الفاتورة"

@@ -8,6 +8,7 @@
 #include "print/ReportRenderer.h"
 #include "support/TestShop.h"
 #include "trading/DocumentKind.h"
+#include "trading/InvoiceTotals.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -267,7 +268,8 @@ private Q_SLOTS:
         QTest::addColumn<double>("discount");
         QTest::addColumn<double>("total");
         QTest::newRow("plain") << QList<double>{2, 3, 1, 0} << 0.0 << 0.0 << 6.0;
-        QTest::newRow("rate before discount") << QList<double>{3, 10, 2, 10} << 0.0 << 0.0 << 57.0;
+        // The line's discount is taken after the rate, as the invoice window shows it.
+        QTest::newRow("discount after the rate") << QList<double>{3, 10, 2, 10} << 0.0 << 0.0 << 54.0;
         QTest::newRow("bill discounts") << QList<double>{2, 60, 1, 10} << 5.0 << 1.0 << 101.6;
         // 0.0015 rounds to 0.002 and 0.0025 to 0.002: halves go to the even neighbour.
         QTest::newRow("half up to even") << QList<double>{1, 0.0015, 1, 0} << 0.0 << 0.0 << 0.002;
@@ -278,7 +280,7 @@ private Q_SLOTS:
         QFETCH(double, percent);
         QFETCH(double, discount);
         QFETCH(double, total);
-        QCOMPARE(print::billTotal({{line[0], line[1], line[2], line[3]}}, percent, discount), total);
+        QCOMPARE(tavrix::billTotal({{line[0], line[1], line[2], line[3]}}, percent, discount), total);
     }
 
     void shopLinesAndFooter() {

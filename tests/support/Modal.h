@@ -33,4 +33,24 @@ inline void onNextModal(std::function<void(QWidget*)> act, QWidget* except = nul
     timer->start(10);
 }
 
+// Calls `act` with the first modal window of the given object name, letting any other
+// modal window (a done notice, say) come and go meanwhile.
+inline void onModalNamed(const QString& name, std::function<void(QWidget*)> act, int timeoutMs = 10000) {
+    auto* timer = new QTimer;
+    auto elapsed = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        *elapsed += 10;
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->objectName() == name && modal->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            act(modal);
+        } else if (*elapsed > timeoutMs) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start(10);
+}
+
 }  // namespace tavrix::test

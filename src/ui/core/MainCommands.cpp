@@ -10,11 +10,46 @@
 #include "ui/catalogue/TMatTree.h"
 #include "ui/catalogue/TSearch_Category_Form.h"
 #include "ui/core/TAboutF.h"
+#include "ui/core/TMainForm.h"
+#include "ui/core/StockAlertBox.h"
 #include "ui/core/TUsers_Form.h"
 #include "ui/core/WindowGate.h"
+#include "ui/print/InvoicePrinting.h"
 #include "ui/print/TPrinter_Form.h"
+#include "ui/trading/TRecForm.h"
 
 namespace tavrix::ui {
+
+namespace {
+
+// The invoice window with what it asks of the rest of the program: printing, the
+// counterparty and depot cards, and whether the main window shows its stock alerts and
+// its maintenance part. Extra invoice windows hand their requests to this one.
+void openInvoiceWindow(const CommandContext& c) {
+    TRecForm w(c.session, c.modes, c.parent);
+    if (auto* main = qobject_cast<TMainForm*>(c.parent ? c.parent->window() : nullptr)) {
+        w.setAlertsShown(main->stockAlertBox() && main->stockAlertBox()->isVisible());
+        w.setMaintenancePanelShown(main->maintenanceMenuVisible());
+    }
+    Session& session = c.session;
+    QObject::connect(&w, &TRecForm::printRequested, &w, [&session](TRecForm* form) {
+        printInvoice(session,
+                     {form->documentGuid(), form->convertOnPrint(), form->notesText(),
+                      [form] { form->saveAndReload(); }},
+                     form);
+    });
+    QObject::connect(&w, &TRecForm::counterpartyCardRequested, &w, [](TRecForm* form) {
+        WindowModes modes;
+        modes.counterparty = sideOf(form->kind()) == 1 ? CounterpartyKind::Customer : CounterpartyKind::Supplier;
+        modes.openedFromMenu = false;
+        runCommand(form, u"CounterpartyCard", modes);
+    });
+    QObject::connect(&w, &TRecForm::depotCardRequested, &w,
+                     [](TRecForm* form) { runCommand(form, u"N10"); });
+    w.exec();
+}
+
+}  // namespace
 
 // Each window is shown modally over ctx.parent; ctx.modes carries the values its
 // command sets (WindowModes::forCommand). The main window's own commands (sign-in,
@@ -46,6 +81,10 @@ void addWindowOpeners(CommandTable& t) {
     t.setOpener(u"N87", [](const CommandContext& c) {
         TSearch_Category_Form(c.session, c.modes, c.parent).exec();
     });
+
+    // Invoices.
+    for (const char16_t* item : {u"N13", u"N14", u"N29", u"N30", u"N37"})
+        t.setOpener(QStringView(item), openInvoiceWindow);
 
     // Print settings.
     t.setOpener(u"N68", [](const CommandContext& c) { TPrinter_Form(c.session, c.parent).exec(); });
