@@ -133,7 +133,8 @@ QByteArray bottlePicture() {
 // suppliers, depots, currencies and the store's address.
 void seedCatalogue(Session& s) {
     Database& db = *s.db;
-    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM mat00")).toInt() > 0) return;
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM mat00 WHERE matnum = ?"), {QStringLiteral("6281001")}).toInt() > 0)
+        return;
     writeTransaction(db, [&] {
         const Guid root = Guid::fromText(
             db.scalar(QStringLiteral("SELECT guid FROM Category00 WHERE nnum = 1")).toString());
