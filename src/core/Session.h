@@ -6,6 +6,9 @@
 #include "core/Startup.h"
 #include "core/Users.h"
 
+#include <QHash>
+#include <QString>
+
 #include <memory>
 #include <optional>
 
@@ -23,6 +26,9 @@ struct Session {
     ProgramValues values;
     StoreInfo store;
     std::optional<User> user;
+    // What windows keep from one opening to the next during a session (the old
+    // program's windows lived as long as the program), by "Window/what".
+    QHash<QString, QString> remembered;
 
     // The key every save stamps into userguid; the zero key before anyone signed in.
     Guid userGuid() const { return user ? user->guid : Guid::zero(); }

@@ -1,101 +1,13 @@
 #include "ui/catalogue/TDepotForm.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
-
-#include "core/Session.h"
-#include "ui/catalogue/CardParts.h"
-#include "ui/core/WindowModes.h"
-#include "ui/widgets/DoneNotice.h"
-
 namespace tavrix::ui {
 
-using catalogue::DepotStore;
-
 TDepotForm::TDepotForm(Session& session, const WindowModes&, QWidget* parent)
-    : QDialog(parent), m_session(session), m_nav(new NavigationBar(this)) {
-    setObjectName(QStringLiteral("TDepotForm"));
-    setWindowTitle(tr("بطاقة مستودع"));
-    setLayoutDirection(Qt::RightToLeft);
-    resize(560, 240);
-    connect(m_nav, &NavigationBar::stepRequested, this, &TDepotForm::step);
-    connect(m_nav, &NavigationBar::numberEntered, this, &TDepotForm::loadNumber);
-
-    m_guid = makeHiddenEdit(this, QStringLiteral("TGuid"));
-    m_loaded = makeHiddenEdit(this, QStringLiteral("MNum"));
-    m_number = makeTextEdit(this, QStringLiteral("TNo"));
-    m_number->setReadOnly(true);
-    m_number->setLayoutDirection(Qt::LeftToRight);
-    m_number->setMaximumWidth(140);
-    m_name = makeTextEdit(this, QStringLiteral("TName"));
-    m_notes = makeTextEdit(this, QStringLiteral("TNotes"));
-
-    auto* form = new QFormLayout;
-    form->addRow(tr("رقم المستودع"), m_number);
-    form->addRow(tr("اسم المستودع"), m_name);
-    form->addRow(tr("ملاحظات"), m_notes);
-
-    auto* newButton = makeButton(this, QStringLiteral("TeButton3"), tr("جديد"));
-    auto* saveButton = makeButton(this, QStringLiteral("TeButton2"), tr("حفظ"));
-    auto* exitButton = makeButton(this, QStringLiteral("TeButton1"), tr("خروج"));
-    connect(newButton, &QPushButton::clicked, this, &TDepotForm::newCard);
-    connect(saveButton, &QPushButton::clicked, this, &TDepotForm::save);
-    connect(exitButton, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(newButton);
-    buttons->addWidget(saveButton);
-    buttons->addStretch();
-    buttons->addWidget(exitButton);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_nav);
-    layout->addLayout(form);
-    layout->addStretch();
-    layout->addLayout(buttons);
-    newCard();
-}
-
-void TDepotForm::newCard() {
-    runCommand(this, [&] { display(DepotStore(*m_session.db).newDraft()); });
-}
-
-void TDepotForm::loadNumber(const QString& number) {
-    m_nav->numberBox()->setText(number);
-    runCommand(this, [&] {
-        if (auto draft = DepotStore(*m_session.db).loadByNumber(number))
-            display(*draft);
-        else
-            display(DepotStore(*m_session.db).newDraft());
-    });
-}
-
-void TDepotForm::step(catalogue::Step step) {
-    runCommand(this, [&] {
-        DepotStore store(*m_session.db);
-        if (const auto target = store.step(step, m_draft.guid.isNull() ? nullptr : &m_draft))
-            if (auto draft = store.load(*target)) display(*draft);
-    });
-}
-
-void TDepotForm::display(const catalogue::DepotDraft& d) {
-    m_draft = d;
-    m_guid->setText(d.guid.isNull() ? QString() : d.guid.text());
-    m_loaded->setText(d.loadedNumber);
-    m_number->setText(d.number);
-    m_name->setText(d.name);
-    m_notes->setText(d.notes);
-}
-
-void TDepotForm::save() {
-    catalogue::DepotDraft d = m_draft;
-    d.number = m_number->text();
-    d.name = m_name->text();
-    d.notes = m_notes->text();
-    if (!runCommand(this, [&] { DepotStore(*m_session.db).save(d); })) return;
-    DoneNotice::show(this);
+    : NumberNameCardOf(session,
+                       {"TDepotForm", tr("بطاقة مستودع"), "MNum", "TNo", "TName", "TNotes",
+                        tr("رقم المستودع"), tr("اسم المستودع"), "TeButton3", "TeButton2",
+                        "TeButton1"},
+                       parent) {
     newCard();
 }
 

@@ -111,12 +111,26 @@ void TMatTree::build(TreeMode mode) {
     layout->addWidget(m_tree, 1);
 }
 
+namespace {
+const QString kLastSelected = QStringLiteral("TMatTree/selected");
+}  // namespace
+
 void TMatTree::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (m_built) return;
     rebuild();
-    // A pick for the maintenance card finds the text its window left in the box.
-    if (!m_search->text().trimmed().isEmpty()) find(m_search->text());
+    // A pick for the maintenance card finds the text its window left in the box;
+    // otherwise the node selected when the tree last closed is found again.
+    if (!m_search->text().trimmed().isEmpty())
+        find(m_search->text());
+    else if (const QString last = m_session.remembered.value(kLastSelected); !last.isEmpty())
+        find(last);
+}
+
+void TMatTree::done(int result) {
+    if (QTreeWidgetItem* item = m_tree->currentItem())
+        m_session.remembered.insert(kLastSelected, item->text(0).trimmed());
+    QDialog::done(result);
 }
 
 const TreeNode* TMatTree::nodeOf(const QTreeWidgetItem* item) const {

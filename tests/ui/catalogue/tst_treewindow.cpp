@@ -102,6 +102,19 @@ private Q_SLOTS:
                  (QStringList{QStringLiteral("أغذية"), QStringLiteral("زيوت")}));
     }
 
+    // The node selected when the tree closed is selected again at its next opening.
+    void selectionKeptBetweenOpenings() {
+        m_session->remembered.clear();
+        {
+            auto w = openTree();
+            auto* tree = child<QTreeWidget>(w.get(), "TreeV");
+            tree->setCurrentItem(itemNamed(tree, QStringLiteral("Tea")));
+            w->reject();
+        }
+        auto again = openTree();
+        QCOMPARE(child<QTreeWidget>(again.get(), "TreeV")->currentItem()->text(0), QStringLiteral("Tea"));
+    }
+
     void menuFollowsTheSelection() {
         auto w = openTree();
         auto* tree = w->tree();
