@@ -40,6 +40,7 @@ protected:
         if (token == u"TEXT") return QStringLiteral("TEXT COLLATE NOCASE DEFAULT ''");
         if (token == u"INT") return QStringLiteral("INTEGER DEFAULT 0");
         if (token == u"FLOAT") return QStringLiteral("REAL DEFAULT 0");
+        if (token == u"RATE") return QStringLiteral("REAL DEFAULT 1");
         if (token == u"DATE" || token == u"DATETIME") return QStringLiteral("TEXT");
         if (token == u"GUID_TYPE") return QStringLiteral("TEXT");
         return {};
@@ -77,6 +78,7 @@ protected:
         if (token == u"TEXT") return QStringLiteral("CITEXT DEFAULT ''");
         if (token == u"INT") return QStringLiteral("INTEGER DEFAULT 0");
         if (token == u"FLOAT") return QStringLiteral("DOUBLE PRECISION DEFAULT 0");
+        if (token == u"RATE") return QStringLiteral("DOUBLE PRECISION DEFAULT 1");
         if (token == u"DATE") return QStringLiteral("DATE");
         if (token == u"DATETIME") return QStringLiteral("TIMESTAMP");
         if (token == u"GUID_TYPE") return QStringLiteral("VARCHAR(38)");

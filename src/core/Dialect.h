@@ -21,7 +21,8 @@ public:
     virtual QString driverName() const = 0;
 
     // Replaces the column-type tokens of the schema sources (${GUID_KEY}, ${GUID_NEW},
-    // ${GUID}, ${TEXT}, ${INT}, ${FLOAT}, ${DATE}, ${DATETIME}) with this engine's types.
+    // ${GUID}, ${TEXT}, ${INT}, ${FLOAT}, ${RATE}, ${DATE}, ${DATETIME}) with this engine's
+    // types. ${RATE} is a number that is 1 when not given (an exchange rate).
     QString expandSchema(QString sql) const;
 
     // The statement that opens a write transaction. SQLite takes the write lock at

@@ -73,11 +73,15 @@ private Q_SLOTS:
         }
         QCOMPARE(keys.size(), 4);
         q.finish();
-        // Reference columns not given read back as the zero key; text as empty.
+        // Reference columns not given read back as the zero key; text as empty; a line's
+        // currency rate as 1.
         QSqlQuery row = db.exec(QStringLiteral("SELECT catguid, unit2 FROM mat00"));
         QVERIFY(row.next());
         QCOMPARE(row.value(0).toString(), Guid::zero().text());
         QCOMPARE(row.value(1).toString(), QString());
+        row.finish();
+        db.execDirect(QStringLiteral("INSERT INTO pu00(amount) VALUES(2)"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT currval FROM pu00")).toDouble(), 1.0);
     }
 
     void textComparesWithoutCase() {

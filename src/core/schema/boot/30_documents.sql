@@ -33,7 +33,7 @@ CREATE TABLE IF NOT EXISTS pu00 (
     geft ${INT},
     depGuid ${GUID},
     guidcurr ${GUID},
-    currval ${FLOAT},
+    currval ${RATE},
     vald ${DATE}
 );
 
@@ -88,7 +88,7 @@ CREATE TABLE IF NOT EXISTS Puyear00 (
     geft ${INT},
     depGuid ${GUID},
     guidcurr ${GUID},
-    currval ${FLOAT},
+    currval ${RATE},
     vald ${DATE}
 );
 
