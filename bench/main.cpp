@@ -262,6 +262,9 @@ int main(int argc, char** argv) {
     } catch (const UserError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;
+    } catch (const StartupError& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        return 1;
     }
     return 0;
 }
