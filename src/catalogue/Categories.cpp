@@ -86,6 +86,7 @@ Guid CategoryStore::save(const CategoryDraft& d) {
     const auto nnum = parseWholeNumber(number);
     if (!nnum) throw UserError(msg::numberNotWhole());
     return writeTransaction(m_db, [&] {
+        holdTransactionLock(m_db, CatalogueTable::Categories);
         if (!d.guid.isNull()) {
             if (!m_db.scalar(QStringLiteral(
                                  "SELECT 1 FROM Category00 WHERE cnum = ? AND cnum <> ? LIMIT 1"),

@@ -114,6 +114,7 @@ Guid CounterpartyStore::save(const CounterpartyDraft& d) {
                               *balance,
                               *nnum};
     return writeTransaction(m_db, [&] {
+        holdTransactionLock(m_db, CatalogueTable::Counterparties);
         if (!d.guid.isNull()) {
             // A renumbered entry may not take a number of either kind.
             if (!m_db.scalar(QStringLiteral(

@@ -78,6 +78,7 @@ Guid DepotStore::save(const DepotDraft& d) {
     const auto nnum = parseWholeNumber(number);
     if (!nnum) throw UserError(tr("رقم المستودع يجب أن يكون عدداً صحيحاً"));
     return writeTransaction(m_db, [&] {
+        holdTransactionLock(m_db, CatalogueTable::Depots);
         if (!d.guid.isNull()) {
             if (!m_db.scalar(
                          QStringLiteral("SELECT 1 FROM Depot00 WHERE num = ? AND num <> ? LIMIT 1"),

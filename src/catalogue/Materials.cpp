@@ -256,6 +256,7 @@ Guid MaterialStore::save(const MaterialDraft& d) {
         "priceH3");
 
     return writeTransaction(m_db, [&] {
+        holdTransactionLock(m_db, CatalogueTable::Materials);
         Guid material = d.guid;
         if (!material.isNull()) {
             if (!m_db.scalar(QStringLiteral(

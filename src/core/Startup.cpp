@@ -28,22 +28,28 @@ std::unique_ptr<Database> connectCreatingServerCatalog(const ConnectionSettings&
             throw StartupError(StartupStage::Connect,
                                tr("تعذر الاتصال بمخدم قاعدة البيانات.") + u'\n' + first.message());
         }
-        const bool exists =
-            maintenance->scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"),
-                                {settings.catalog})
+        auto catalogExists = [&] {
+            return maintenance
+                ->scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"),
+                         {settings.catalog})
                 .isValid();
-        if (exists)
-            throw StartupError(StartupStage::Connect,
-                               tr("تعذر الاتصال بمخدم قاعدة البيانات.") + u'\n' + first.message());
-        try {
-            // The name is checked to be a plain identifier; identifiers cannot be bound.
-            maintenance->execDirect(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE template0 "
-                                                   "ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'")
-                                        .arg(settings.catalog));
-        } catch (const DbError& e) {
-            throw StartupError(StartupStage::CreateDatabase,
-                               tr("تعذر إنشاء قاعدة البيانات %1.").arg(settings.catalog) + u'\n' +
-                                   e.message());
+        };
+        // Missing: create it. Present: the first attempt failed for another reason, or
+        // another workstation starting at the same moment has just created it; either
+        // way the second attempt below tells.
+        if (!catalogExists()) {
+            try {
+                // The name is checked to be a plain identifier; identifiers cannot be bound.
+                maintenance->execDirect(
+                    QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE template0 "
+                                   "ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'")
+                        .arg(settings.catalog));
+            } catch (const DbError& e) {
+                if (!catalogExists())
+                    throw StartupError(StartupStage::CreateDatabase,
+                                       tr("تعذر إنشاء قاعدة البيانات %1.").arg(settings.catalog) +
+                                           u'\n' + e.message());
+            }
         }
         maintenance.reset();
         try {

@@ -35,4 +35,9 @@ void Transaction::commit() {
     m_db.setTransactionDepth(m_level);
 }
 
+void holdTransactionLock(Database& db, LockClass lockClass, int key) {
+    const QString sql = db.dialect().transactionLock();
+    if (!sql.isEmpty()) db.exec(sql, {int(lockClass), key});
+}
+
 }  // namespace tavrix

@@ -26,6 +26,21 @@ private:
     bool m_done = false;
 };
 
+// Named locks, each held until the current write transaction ends. A save that asks
+// "is this number still free?" and then writes takes one first, so that two
+// workstations cannot both pass the check. On SQLite the write transaction already
+// lets one writer at a time through, and nothing more is taken.
+enum class LockClass : int {
+    DocumentNumbers = 53001,   // key: the document side (0 or 1)
+    CatalogueNumbers = 53002,  // key: a CatalogueTable
+};
+enum class CatalogueTable : int { Materials = 1, Categories, Counterparties, Depots };
+
+void holdTransactionLock(Database& db, LockClass lockClass, int key);
+inline void holdTransactionLock(Database& db, CatalogueTable table) {
+    holdTransactionLock(db, LockClass::CatalogueNumbers, int(table));
+}
+
 // Runs `work` in a unit of work and commits it. On PostgreSQL a serialization
 // failure or deadlock rolls back and runs the whole unit again (a few times, after a
 // short random pause); on SQLite the same for a writer that outlasted the busy timeout.

@@ -36,9 +36,6 @@ namespace {
 
 using Dialog = InvoiceCheckError::Dialog;
 
-// The lock class of document numbering, one key per side under it.
-constexpr int kNumberingLock = 53001;
-
 QDate readDate(const QVariant& v) {
     if (v.isNull()) return {};
     if (v.typeId() == QMetaType::QDate) return v.toDate();
@@ -119,8 +116,7 @@ KindFilter invoiceListFilter(DocumentKind kind) {
 }
 
 void lockDocumentNumbers(Database& db, int side) {
-    const QString sql = db.dialect().transactionLock();
-    if (!sql.isEmpty()) db.exec(sql, {kNumberingLock, side});
+    holdTransactionLock(db, LockClass::DocumentNumbers, side);
 }
 
 QString InvoiceStore::nextNumber(int side) {
