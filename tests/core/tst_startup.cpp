@@ -12,6 +12,9 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <pwd.h>
+#include <unistd.h>
+
 using namespace tavrix;
 using test::TestShop;
 
@@ -243,6 +246,49 @@ private Q_SLOTS:
         auto db = shop.open();
         QCOMPARE(db->catalog(), shop.settings().catalog);
         QCOMPARE(count(*db, QStringLiteral("users")), 1);
+    }
+
+    // "Windows" sign-in on a server: no login name or password, the connection goes
+    // over the server's local socket and the server names the operating-system account
+    // (peer sign-in). The test server accepts only peer sign-in on its socket.
+    void osAccountSignsInOverTheLocalSocket() {
+        if (test::testEngine() != Engine::Postgresql) QSKIP("server sign-in only");
+        const QString socketFolder = qEnvironmentVariable("TAVRIX_TEST_PG_SOCKET");
+        if (socketFolder.isEmpty()) {
+            if (qEnvironmentVariableIsSet("TAVRIX_TEST_REQUIRE_PG"))
+                QFAIL("TAVRIX_TEST_PG_SOCKET is not set");
+            QSKIP("no socket folder of the test server");
+        }
+        const passwd* account = getpwuid(geteuid());
+        QVERIFY(account);
+        const QString osUser = QString::fromLocal8Bit(account->pw_name);
+        QVERIFY2(isValidCatalogName(osUser), "the account name is not a plain identifier");
+        TestShop shop;
+        {
+            // The account needs a role of its own name that may create the shop database.
+            auto admin = Database::open(shop.settings(), QStringLiteral("postgres"));
+            if (!admin->scalar(QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = ?"), {osUser})
+                     .isValid())
+                admin->execDirect(QStringLiteral("CREATE ROLE \"%1\" LOGIN CREATEDB").arg(osUser));
+        }
+        QVERIFY(shop.options().write({{QStringLiteral("SqlServer/Name"), socketFolder},
+                                      {QStringLiteral("SqlServer/Windows"), 1},
+                                      {QStringLiteral("SqlServer/LoginName"), QString()}}));
+        QVERIFY(shop.settings().windowsSignIn);
+        auto db = shop.open();
+        QCOMPARE(db->scalar(QStringLiteral("SELECT current_user")).toString(), osUser);
+        QVERIFY(db->scalar(QStringLiteral("SELECT inet_server_addr()")).isNull());  // the socket
+        QCOMPARE(count(*db, QStringLiteral("users")), 1);
+        db.reset();
+
+        // SQL sign-in naming another account over the same socket is refused: the
+        // success above came from the account, not from an open door.
+        if (osUser != u"postgres") {
+            ConnectionSettings asOther = shop.settings();
+            asOther.windowsSignIn = false;
+            asOther.loginName = QStringLiteral("postgres");
+            QVERIFY_THROWS_EXCEPTION(DbError, Database::open(asOther));
+        }
     }
 
     void embeddedFileLivesInTheHomeDataFolder() {
