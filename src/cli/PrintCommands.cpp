@@ -78,6 +78,7 @@ std::optional<print::Report> invoice(CliContext& ctx, Database& db) {
         else
             ctx.err() << print::invoice_text::notesNotANumber() << Qt::endl;
     }
+    data.picture = print::invoicePicture(ctx.home());
     if (data.lines.isEmpty()) {
         ctx.err() << print::invoice_text::noLines() << Qt::endl;
         return std::nullopt;

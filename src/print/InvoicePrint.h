@@ -4,6 +4,7 @@
 #include "core/Startup.h"
 #include "trading/DocumentKind.h"
 
+#include <QImage>
 #include <QList>
 #include <QString>
 
@@ -46,6 +47,7 @@ struct InvoicePrintData {
     double billTotal = 0;  // the bill total as the invoice window computes it (tavrix::billTotal), converted
     double rate = 1;
     StoreInfo store;
+    QImage picture;  // the shop's picture on the full page (invoicePicture); null: none
     QList<InvoicePrintLine> lines;
 };
 

@@ -65,6 +65,7 @@ Line totalLine(const InvoicePrintData& d, qreal scale) {
 Report fullPage(const InvoicePrintData& d) {
     Report r;
     r.page = Paper::a4Portrait();
+    r.picture = d.picture;
     addShop(r, d.store);
     addFields(r, d, tr("حسم مئوي"), 2);
     using C = Column::Counter;

@@ -42,6 +42,14 @@ InvoiceLayout invoiceLayoutFor(const ProgramHome& home, int side) {
     }
 }
 
+QImage invoicePicture(const ProgramHome& home) {
+    for (const char* name : {"Logo.png", "Logo.jpg"}) {
+        const QImage picture(home.filePath(QLatin1String(name)));
+        if (!picture.isNull()) return picture;
+    }
+    return {};
+}
+
 PrinterChoice readPrinterChoice(const ProgramHome& home) {
     const QStringList lines = readTextLines(printerFilePath(home));
     PrinterChoice choice;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 
 namespace tavrix {
@@ -25,6 +26,11 @@ QString printerFilePath(const ProgramHome& home);
 // The layout the invoice printing uses for a side: 1 receipt, 2 full page, anything
 // else (0, a missing line or file, text that is no number) the numbered lines.
 InvoiceLayout invoiceLayoutFor(const ProgramHome& home, int side);
+
+// The shop's picture printed on the full-page invoice: "Logo.png" or else "Logo.jpg"
+// in the program home. Null when neither exists or can be read: the invoice then
+// prints without a picture.
+QImage invoicePicture(const ProgramHome& home);
 
 // What the print settings window shows: the index of each side's list. With an empty
 // or missing file purchases show layout 0 and sales layout 1; a line that is missing

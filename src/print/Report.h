@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -106,6 +107,9 @@ struct Report {
     QList<Line> header;
     bool brandBox = true;
     QDateTime printedAt;  // null: no date and time printed
+    // A picture (the shop's logo) at the start (right) edge of the page header, as
+    // wide as the box; null: none.
+    QImage picture;
 
     QList<Column> columns;
     QList<Column> subColumns;

@@ -54,6 +54,7 @@ private:
     Block headingsBlock(const QList<Column>& columns, qreal indent);
     Block rowBlock(const QList<Column>& columns, const QVariantList& values, qreal indent);
     Block sideBlock(qreal width);
+    Block pictureBlock(qreal width);
     Block pageHeader();
 
     void newPage();
@@ -233,23 +234,49 @@ Block Composer::sideBlock(qreal width) {
     return side;
 }
 
+Block Composer::pictureBlock(qreal width) {
+    const QImage& image = m_report.picture;
+    PlacedText picture;
+    const qreal height = std::min(mm(22), width * image.height() / std::max(image.width(), 1));
+    picture.rect = picture.textRect = QRectF(0, 0, width, height);
+    picture.image = image;
+    Block block;
+    block.items.append(picture);
+    block.height = height;
+    return block;
+}
+
 Block Composer::pageHeader() {
     const bool hasSide = m_report.brandBox || m_report.printedAt.isValid();
-    if (!hasSide) return linesBlock(m_report.header, m_width);
+    const bool hasPicture = !m_report.picture.isNull();
+    if (!hasSide && !hasPicture) return linesBlock(m_report.header, m_width);
     const qreal sideWidth = std::min(mm(30) * basePt() / 10, m_width * 0.3);
-    Block side = sideBlock(sideWidth);
+    const Block side = hasSide ? sideBlock(sideWidth) : Block{};
+    const Block picture = hasPicture ? pictureBlock(sideWidth) : Block{};
     if (m_width < mm(110)) {
-        // A narrow page: the box stands centred above the lines.
-        translate(side, (m_width - sideWidth) / 2, 0);
-        side.stack(linesBlock(m_report.header, m_width), mm(1));
-        return side;
+        // A narrow page: the picture and the box stand centred above the lines.
+        Block header;
+        for (const Block* b : {&picture, &side}) {
+            if (b->items.isEmpty()) continue;
+            Block centred = *b;
+            translate(centred, (m_width - sideWidth) / 2, 0);
+            header.stack(centred, mm(1));
+        }
+        header.stack(linesBlock(m_report.header, m_width), mm(1));
+        return header;
     }
+    // The box on the left (end) side, the picture on the right (start) side, the
+    // lines between them.
     const qreal gap = mm(3);
-    Block lines = linesBlock(m_report.header, m_width - sideWidth - gap);
-    translate(lines, sideWidth + gap, 0);
+    const qreal left = hasSide ? sideWidth + gap : 0;
+    const qreal right = hasPicture ? sideWidth + gap : 0;
+    Block lines = linesBlock(m_report.header, m_width - left - right);
+    translate(lines, left, 0);
+    Block placedPicture = picture;
+    translate(placedPicture, m_width - sideWidth, 0);
     Block header;
-    header.items = side.items + lines.items;
-    header.height = std::max(side.height, lines.height);
+    header.items = side.items + placedPicture.items + lines.items;
+    header.height = std::max({side.height, picture.height, lines.height});
     return header;
 }
 

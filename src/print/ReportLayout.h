@@ -3,6 +3,7 @@
 #include "print/Report.h"
 
 #include <QFont>
+#include <QImage>
 #include <QList>
 #include <QRectF>
 #include <QTextOption>
@@ -21,6 +22,7 @@ struct PlacedText {
     QColor color;
     bool frame = false;
     bool shade = false;
+    QImage image;  // not null: a picture fitted into the cell, centred
 };
 
 // A band print measured for a given width: its cells and its height.

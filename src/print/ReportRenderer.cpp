@@ -25,6 +25,11 @@ constexpr qreal kLongestRollMm = 5000;
 
 void paintText(QPainter& painter, const PlacedText& t, const QPointF& origin, qreal lineWidth) {
     const QRectF cell = t.rect.translated(origin);
+    if (!t.image.isNull()) {
+        const QSizeF size = QSizeF(t.image.size()).scaled(cell.size(), Qt::KeepAspectRatio);
+        painter.drawImage(QRectF(cell.center() - QPointF(size.width(), size.height()) / 2, size),
+                          t.image);
+    }
     if (t.shade) painter.fillRect(cell, QColor(225, 225, 225));
     if (t.frame) {
         painter.setPen(QPen(Qt::black, lineWidth));

@@ -11,6 +11,7 @@
 #include "trading/InvoiceTotals.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -69,6 +70,26 @@ QStringList printed(const InvoicePrintData& data, InvoiceLayout layout, QString*
 }
 
 QString cli() { return QCoreApplication::applicationDirPath() + QStringLiteral("/tavrix-cli"); }
+
+// Where the first page of a PDF is pure red, as fractions of the page (0,0 the top
+// left); a null rectangle when nothing is.
+QRectF redArea(const QString& pdf) {
+    QTemporaryDir dir;
+    const QString prefix = dir.filePath(QStringLiteral("page"));
+    runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"),
+                                         QStringLiteral("-singlefile"), pdf, prefix});
+    const QImage page(prefix + QStringLiteral(".png"));
+    if (page.isNull()) return QRectF(0, 0, -1, -1);  // not null, and inside no bound
+    QRect red;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            if (c.red() > 230 && c.green() < 30 && c.blue() < 30) red |= QRect(x, y, 1, 1);
+        }
+    if (red.isNull()) return {};
+    return QRectF(qreal(red.left()) / page.width(), qreal(red.top()) / page.height(),
+                  qreal(red.width()) / page.width(), qreal(red.height()) / page.height());
+}
 
 }  // namespace
 
@@ -358,7 +379,8 @@ private Q_SLOTS:
     }
 
     // tavrix-cli writes the same document without windows, the layout of its side read
-    // from Printer.txt ("1" purchases as receipts, "2" sales as full pages).
+    // from Printer.txt ("1" purchases as receipts, "2" sales as full pages). The shop's
+    // Logo.png stands at the right of the full page's header; a receipt has no picture.
     void commandLine() {
         TestShop test;
         Shop shop(test.db());
@@ -373,6 +395,9 @@ private Q_SLOTS:
         const Guid empty = addDocument(shop.db, Header{});
         QVERIFY(writeTextLines(test.home().filePath(QStringLiteral("Printer.txt")),
                                {QStringLiteral("1"), QStringLiteral("2")}));
+        QImage logo(90, 60, QImage::Format_RGB32);
+        logo.fill(QColor(255, 0, 0));
+        QVERIFY(logo.save(test.home().filePath(QStringLiteral("Logo.png"))));
         QTemporaryDir out;
 
         auto run = [&](const QStringList& args, QString* err = nullptr) {
@@ -388,6 +413,11 @@ private Q_SLOTS:
         QVERIFY(qAbs(pdfPageSizeMm(salePdf, 1).width() - 210) < 0.5);
         QVERIFY(!lineWith(pdfLines(salePdf), QStringLiteral("الهدايا")).isEmpty());  // the full page
         QVERIFY(wordsOf(lineWith(pdfLines(salePdf), kSugar)).contains(QStringLiteral("9000")));
+        const QRectF logoOnSale = redArea(salePdf);
+        QVERIFY2(logoOnSale.left() > 0.7 && logoOnSale.bottom() < 0.2,
+                 qPrintable(QStringLiteral("logo at %1,%2 to %3,%4")
+                                .arg(logoOnSale.left()).arg(logoOnSale.top())
+                                .arg(logoOnSale.right()).arg(logoOnSale.bottom())));
 
         QString err;
         const QString purchasePdf = out.filePath(QStringLiteral("purchase.pdf"));
@@ -404,6 +434,7 @@ private Q_SLOTS:
         QCOMPARE(run({saleDoc.text(), QStringLiteral("--pdf"), out.filePath(QStringLiteral("r.pdf")),
                       QStringLiteral("--layout"), QStringLiteral("receipt")}), 0);
         QVERIFY(qAbs(pdfPageSizeMm(out.filePath(QStringLiteral("r.pdf")), 1).width() - 80) < 0.5);
+        QVERIFY(redArea(out.filePath(QStringLiteral("r.pdf"))).isNull());
     }
 };
 

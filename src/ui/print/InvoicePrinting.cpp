@@ -51,6 +51,7 @@ bool printInvoice(Session& session, const InvoicePrintRequest& request, QWidget*
                               print::invoice_text::noLines(), QMessageBox::Ok);
         return false;
     }
+    data.picture = print::invoicePicture(session.home);
     previewReport(session, print::invoiceReport(data, print::invoiceLayoutFor(session.home, data.side)),
                   parent);
     return true;

@@ -1,12 +1,33 @@
 #include "core/TextFiles.h"
+#include "print/InvoicePrint.h"
 #include "print/InvoiceReport.h"
 #include "ui/print/ReportPreview.h"
 #include "ui/print/TPrinter_Form.h"
 #include "ui/screens/Scenes.h"
 
+#include <QPainter>
+
 namespace tavrix::ui::screens {
 
 namespace {
+
+// A shop's logo as a shop owner might drop it into the program home.
+QImage sampleLogo() {
+    QImage logo(360, 240, QImage::Format_RGB32);
+    logo.fill(Qt::white);
+    QPainter p(&logo);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(20, 110, 70));
+    p.drawEllipse(QRectF(20, 10, 320, 220));
+    p.setPen(Qt::white);
+    QFont font = p.font();
+    font.setPixelSize(90);
+    font.setBold(true);
+    p.setFont(font);
+    p.drawText(logo.rect(), Qt::AlignCenter, QStringLiteral("النور"));
+    return logo;
+}
 
 // An invoice as its print shows it, without a database: a shop, a customer with a
 // long name and a balance, a dozen lines.
@@ -45,6 +66,7 @@ print::InvoicePrintData sampleInvoice() {
         d.lines << l;
     }
     d.billTotal = total - d.discount;
+    d.picture = sampleLogo();
     return d;
 }
 
