@@ -34,7 +34,7 @@ void addFields(Report& r, const InvoicePrintData& d, const QString& percentLabel
     r.header.append(textLine(d.title, title));
     r.header.last().gapBeforeMm = 1;
     // Labels keep to one line; the values share what is left.
-    const qreal label = perLine > 2 ? 1.3 : 1, value = perLine > 2 ? 1.2 : 1.6;
+    const qreal label = perLine > 2 ? 1.3 : 1.25, value = perLine > 2 ? 1.2 : 1.35;
     const QList<QList<Cell>> fields = {
         field(tr("رقم الفاتورة"), d.number, label, value),
         field(tr("اسم العميل"), d.counterparty, label, value),
