@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "catalogue/Lookups.h"
-#include "catalogue/Navigation.h"
+#include "catalogue/NumberedCards.h"
 #include "core/Guid.h"
 
 namespace tavrix {
@@ -13,36 +13,19 @@ class Database;
 
 namespace catalogue {
 
-// One category as the category card shows it.
-struct CategoryDraft {
-    Guid guid;             // null for a new category
-    QString loadedNumber;  // the number it was loaded with (TNum)
-    QString number;        // cnum
-    QString name;          // cname
-    QString notes;
-};
+// One category as the category card shows it (Category00: cnum, cname, notes).
+using CategoryDraft = NumberedCardDraft;
 
-// Category00 for the category card.
-class CategoryStore {
+// The category card's table and messages.
+const NumberedCardKind& categoryCards();
+
+// Category00 for the category card and the category lists.
+class CategoryStore : public NumberedCardStore {
 public:
-    explicit CategoryStore(Database& db) : m_db(db) {}
-
-    // The next category number: the largest nnum plus one.
-    int nextNumber();
-    CategoryDraft newDraft();
-    std::optional<CategoryDraft> load(const Guid& guid);
-    std::optional<CategoryDraft> loadByNumber(const QString& number);
-    std::optional<Guid> step(Step step, const CategoryDraft* current);
+    explicit CategoryStore(Database& db) : NumberedCardStore(db, categoryCards()) {}
 
     // Every category (name, key, number) in the order of their numbers.
     QList<LookupRow> list();
-
-    // Checks and inserts or updates; throws UserError with the card's message.
-    // Returns the category's key.
-    Guid save(const CategoryDraft& draft);
-
-private:
-    Database& m_db;
 };
 
 namespace categoryMessages {
@@ -50,6 +33,7 @@ QString numberMissing();  // "ادخل رقم الصنف"
 QString nameMissing();    // "ادخل اسم الصنف"
 QString numberExists();   // "This Number Is Existing"
 QString numberNotWhole();
+QString deletedMeanwhile();
 }  // namespace categoryMessages
 
 }  // namespace catalogue

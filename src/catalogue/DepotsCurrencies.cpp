@@ -26,83 +26,26 @@ QString nameMissing() {
 QString numberExists() {
     return tr("This Number Is Existing");
 }
+QString numberNotWhole() {
+    return tr("رقم المستودع يجب أن يكون عدداً صحيحاً");
+}
+QString deletedMeanwhile() {
+    return tr("لم يعد هذا المستودع موجوداً: ربما حذفه مستخدم آخر");
+}
 }  // namespace depotMessages
 
-int DepotStore::nextNumber() {
-    return m_db.nextNumber(QStringLiteral("Depot00"), QStringLiteral("nnum"));
-}
-
-DepotDraft DepotStore::newDraft() {
-    DepotDraft d;
-    d.number = QString::number(nextNumber());
-    return d;
-}
-
-std::optional<DepotDraft> DepotStore::load(const Guid& guid) {
-    QSqlQuery q = m_db.exec(
-        QStringLiteral("SELECT guid, num, dname, notes FROM Depot00 WHERE guid = ?"), {guid});
-    if (!q.next()) return std::nullopt;
-    DepotDraft d;
-    d.guid = Guid::fromText(q.value(0).toString());
-    d.number = q.value(1).toString().trimmed();
-    d.loadedNumber = d.number;
-    d.name = q.value(2).toString().trimmed();
-    d.notes = q.value(3).toString().trimmed();
-    return d;
-}
-
-std::optional<DepotDraft> DepotStore::loadByNumber(const QString& number) {
-    const QVariant guid = m_db.scalar(
-        QStringLiteral("SELECT guid FROM Depot00 WHERE num = ? ORDER BY nnum, guid LIMIT 1"),
-        {number.trimmed()});
-    if (guid.isNull()) return std::nullopt;
-    return load(Guid::fromText(guid.toString()));
-}
-
-std::optional<Guid> DepotStore::step(Step step, const DepotDraft* current) {
-    std::optional<CardPosition> position;
-    if (current && !current->guid.isNull()) {
-        const QVariant nnum =
-            m_db.scalar(QStringLiteral("SELECT nnum FROM Depot00 WHERE guid = ?"), {current->guid});
-        if (!nnum.isNull()) position = CardPosition{nnum.toInt(), current->guid};
-    }
-    return stepThrough(m_db, QStringLiteral("Depot00"), QStringLiteral("nnum"), {}, {}, step,
-                       position);
-}
-
-Guid DepotStore::save(const DepotDraft& d) {
+const NumberedCardKind& depotCards() {
     namespace msg = depotMessages;
-    const QString number = d.number.trimmed();
-    if (number.isEmpty()) throw UserError(msg::numberMissing());
-    if (d.name.trimmed().isEmpty()) throw UserError(msg::nameMissing());
-    const auto nnum = parseWholeNumber(number);
-    if (!nnum) throw UserError(tr("رقم المستودع يجب أن يكون عدداً صحيحاً"));
-    return writeTransaction(m_db, [&] {
-        holdTransactionLock(m_db, CatalogueTable::Depots);
-        if (!d.guid.isNull()) {
-            if (!m_db.scalar(
-                         QStringLiteral("SELECT 1 FROM Depot00 WHERE num = ? AND num <> ? LIMIT 1"),
-                         {number, d.loadedNumber.trimmed()})
-                     .isNull())
-                throw UserError(msg::numberExists());
-            QSqlQuery q = m_db.exec(
-                QStringLiteral(
-                    "UPDATE Depot00 SET dname = ?, num = ?, notes = ?, nnum = ? WHERE guid = ?"),
-                {d.name.trimmed(), number, d.notes.trimmed(), *nnum, d.guid});
-            if (q.numRowsAffected() == 0)
-                throw UserError(tr("لم يعد هذا المستودع موجوداً: ربما حذفه مستخدم آخر"));
-            return d.guid;
-        }
-        if (!m_db.scalar(QStringLiteral("SELECT 1 FROM Depot00 WHERE num = ? LIMIT 1"), {number})
-                 .isNull())
-            throw UserError(msg::numberExists());
-        QSqlQuery q = m_db.exec(
-            QStringLiteral(
-                "INSERT INTO Depot00(dname, num, notes, nnum) VALUES(?, ?, ?, ?) RETURNING guid"),
-            {d.name.trimmed(), number, d.notes.trimmed(), *nnum});
-        q.next();
-        return Guid::fromText(q.value(0).toString());
-    });
+    static const NumberedCardKind kind{.table = "Depot00",
+                                       .numberColumn = "num",
+                                       .nameColumn = "dname",
+                                       .lock = CatalogueTable::Depots,
+                                       .numberMissing = msg::numberMissing,
+                                       .nameMissing = msg::nameMissing,
+                                       .numberExists = msg::numberExists,
+                                       .numberNotWhole = msg::numberNotWhole,
+                                       .deletedMeanwhile = msg::deletedMeanwhile};
+    return kind;
 }
 
 QList<CurrencyRow> CurrencyStore::list() {

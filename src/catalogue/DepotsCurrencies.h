@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-#include "catalogue/Navigation.h"
+#include "catalogue/NumberedCards.h"
 #include "core/Guid.h"
 
 namespace tavrix {
@@ -13,36 +13,23 @@ class Database;
 
 namespace catalogue {
 
-// A depot as its card shows it (Depot00).
-struct DepotDraft {
-    Guid guid;             // null for a new depot
-    QString loadedNumber;  // MNum
-    QString number;        // num
-    QString name;          // dname
-    QString notes;
-};
+// A depot as its card shows it (Depot00: num, dname, notes).
+using DepotDraft = NumberedCardDraft;
 
-class DepotStore {
+// The depot card's table and messages.
+const NumberedCardKind& depotCards();
+
+class DepotStore : public NumberedCardStore {
 public:
-    explicit DepotStore(Database& db) : m_db(db) {}
-
-    // The largest number plus one, whatever depots were deleted.
-    int nextNumber();
-    DepotDraft newDraft();
-    std::optional<DepotDraft> load(const Guid& guid);
-    std::optional<DepotDraft> loadByNumber(const QString& number);
-    std::optional<Guid> step(Step step, const DepotDraft* current);
-    // Checks and writes; throws UserError with the card's message. Returns the key.
-    Guid save(const DepotDraft& draft);
-
-private:
-    Database& m_db;
+    explicit DepotStore(Database& db) : NumberedCardStore(db, depotCards()) {}
 };
 
 namespace depotMessages {
 QString numberMissing();  // "ادخل رقم المستودع"
 QString nameMissing();    // "ادخل اسم المستودع"
 QString numberExists();   // "This Number Is Existing"
+QString numberNotWhole();
+QString deletedMeanwhile();
 }  // namespace depotMessages
 
 // One row of the currency grid: row n (1 to 99) is stored as num n; row 1 holds the

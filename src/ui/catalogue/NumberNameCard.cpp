@@ -11,8 +11,9 @@
 
 namespace tavrix::ui {
 
-NumberNameCard::NumberNameCard(Session& session, const NumberNameCardNames& names, QWidget* parent)
-    : QDialog(parent), m_session(session), m_nav(new NavigationBar(this)) {
+NumberNameCard::NumberNameCard(Session& session, const NumberNameCardNames& names,
+                               const catalogue::NumberedCardKind& kind, QWidget* parent)
+    : QDialog(parent), m_session(session), m_kind(kind), m_nav(new NavigationBar(this)) {
     setObjectName(QString::fromLatin1(names.window));
     setWindowTitle(names.title);
     setLayoutDirection(Qt::RightToLeft);
@@ -51,30 +52,34 @@ NumberNameCard::NumberNameCard(Session& session, const NumberNameCardNames& name
     layout->addLayout(form);
     layout->addStretch();
     layout->addLayout(buttons);
+    newCard();
 }
 
 void NumberNameCard::newCard() {
-    runCommand(this, [&] { display(blank()); });
+    runCommand(this, [&] { display(store().newDraft()); });
 }
 
 void NumberNameCard::loadNumber(const QString& number) {
     m_nav->numberBox()->setText(number);
     runCommand(this, [&] {
-        if (const auto record = byNumber(number))
+        catalogue::NumberedCardStore cards = store();
+        if (const auto record = cards.loadByNumber(number))
             display(*record);
         else
-            display(blank());
+            display(cards.newDraft());
     });
 }
 
 void NumberNameCard::step(catalogue::Step step) {
     runCommand(this, [&] {
-        if (const auto record = stepFrom(step, m_record.guid.isNull() ? nullptr : &m_record))
-            display(*record);
+        catalogue::NumberedCardStore cards = store();
+        const auto target = cards.step(step, m_record.guid.isNull() ? nullptr : &m_record);
+        if (!target) return;
+        if (const auto record = cards.load(*target)) display(*record);
     });
 }
 
-void NumberNameCard::display(const Record& r) {
+void NumberNameCard::display(const catalogue::NumberedCardDraft& r) {
     m_record = r;
     m_guid->setText(r.guid.isNull() ? QString() : r.guid.text());
     m_loaded->setText(r.loadedNumber);
@@ -84,11 +89,11 @@ void NumberNameCard::display(const Record& r) {
 }
 
 void NumberNameCard::save() {
-    Record r = m_record;
+    catalogue::NumberedCardDraft r = m_record;
     r.number = m_number->text();
     r.name = m_name->text();
     r.notes = m_notes->text();
-    if (!runCommand(this, [&] { store(r); })) return;
+    if (!runCommand(this, [&] { store().save(r); })) return;
     DoneNotice::show(this);
     newCard();
 }

@@ -4,8 +4,7 @@
 
 #include <optional>
 
-#include "catalogue/Navigation.h"
-#include "core/Guid.h"
+#include "catalogue/NumberedCards.h"
 #include "core/Session.h"
 
 class QLineEdit;
@@ -31,7 +30,8 @@ struct NumberNameCardNames {
 
 // The layout and behaviour shared by the cards of a number, a name and notes (the
 // category card and the depot card): navigation and number box, "جديد", "حفظ" with the
-// done notice, "خروج". Each card names its controls and gives its store.
+// done notice, "خروج". Each card names its controls and its kind of entry; the card
+// opens on a new entry.
 class NumberNameCard : public QDialog {
     Q_OBJECT
 public:
@@ -40,70 +40,23 @@ public:
     void save();
 
 protected:
-    // The fields every such card keeps.
-    struct Record {
-        Guid guid;  // null for a new record
-        QString loadedNumber;
-        QString number;
-        QString name;
-        QString notes;
-    };
-
-    NumberNameCard(Session& session, const NumberNameCardNames& names, QWidget* parent);
-    Session& session() { return m_session; }
-
-    virtual Record blank() = 0;
-    virtual std::optional<Record> byNumber(const QString& number) = 0;
-    virtual std::optional<Record> stepFrom(catalogue::Step step, const Record* current) = 0;
-    // Checks and writes; throws UserError with the card's message.
-    virtual void store(const Record& record) = 0;
+    NumberNameCard(Session& session, const NumberNameCardNames& names,
+                   const catalogue::NumberedCardKind& kind, QWidget* parent);
 
 private:
-    void display(const Record& record);
+    catalogue::NumberedCardStore store() { return {*m_session.db, m_kind}; }
+    void display(const catalogue::NumberedCardDraft& record);
     void step(catalogue::Step step);
 
     Session& m_session;
-    Record m_record;
+    const catalogue::NumberedCardKind& m_kind;
+    catalogue::NumberedCardDraft m_record;
     NavigationBar* m_nav;
     QLineEdit* m_guid;
     QLineEdit* m_loaded;
     QLineEdit* m_number;
     QLineEdit* m_name;
     QLineEdit* m_notes;
-};
-
-// A card over a store whose drafts carry guid, loadedNumber, number, name and notes.
-template <class Store, class Draft>
-class NumberNameCardOf : public NumberNameCard {
-protected:
-    using NumberNameCard::NumberNameCard;
-
-    Record blank() override { return toRecord(Store(*session().db).newDraft()); }
-    std::optional<Record> byNumber(const QString& number) override {
-        if (const auto d = Store(*session().db).loadByNumber(number)) return toRecord(*d);
-        return std::nullopt;
-    }
-    std::optional<Record> stepFrom(catalogue::Step step, const Record* current) override {
-        Store store(*session().db);
-        const Draft from = current ? toDraft(*current) : Draft{};
-        const auto target = store.step(step, current ? &from : nullptr);
-        if (!target) return std::nullopt;
-        if (const auto d = store.load(*target)) return toRecord(*d);
-        return std::nullopt;
-    }
-    void store(const Record& record) override { Store(*session().db).save(toDraft(record)); }
-
-private:
-    static Record toRecord(const Draft& d) { return {d.guid, d.loadedNumber, d.number, d.name, d.notes}; }
-    static Draft toDraft(const Record& r) {
-        Draft d;
-        d.guid = r.guid;
-        d.loadedNumber = r.loadedNumber;
-        d.number = r.number;
-        d.name = r.name;
-        d.notes = r.notes;
-        return d;
-    }
 };
 
 }  // namespace tavrix::ui

@@ -3,11 +3,9 @@
 namespace tavrix::ui {
 
 TCategoryForm::TCategoryForm(Session& session, const WindowModes&, QWidget* parent)
-    : NumberNameCardOf(session,
-                       {"TCategoryForm", tr("بطاقة صنف"), "TNum", "TCNo", "TCName", "TCNotes",
-                        tr("رقم الصنف"), tr("اسم الصنف"), "New", "SaveB", "ExitB"},
-                       parent) {
-    newCard();
-}
+    : NumberNameCard(session,
+                     {"TCategoryForm", tr("بطاقة صنف"), "TNum", "TCNo", "TCName", "TCNotes",
+                      tr("رقم الصنف"), tr("اسم الصنف"), "New", "SaveB", "ExitB"},
+                     catalogue::categoryCards(), parent) {}
 
 }  // namespace tavrix::ui

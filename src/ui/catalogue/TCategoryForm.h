@@ -9,7 +9,7 @@ struct WindowModes;
 
 // The category card "بطاقة صنف": number, name and notes of one category. A category
 // made here is not placed in the tree.
-class TCategoryForm : public NumberNameCardOf<catalogue::CategoryStore, catalogue::CategoryDraft> {
+class TCategoryForm : public NumberNameCard {
     Q_OBJECT
 public:
     TCategoryForm(Session& session, const WindowModes& modes, QWidget* parent = nullptr);

@@ -8,7 +8,7 @@ namespace tavrix::ui {
 struct WindowModes;
 
 // The depot card "بطاقة مستودع".
-class TDepotForm : public NumberNameCardOf<catalogue::DepotStore, catalogue::DepotDraft> {
+class TDepotForm : public NumberNameCard {
     Q_OBJECT
 public:
     TDepotForm(Session& session, const WindowModes& modes, QWidget* parent = nullptr);
