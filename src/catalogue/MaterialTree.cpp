@@ -148,6 +148,8 @@ QList<TreeNode> MaterialTreeStore::build() {
 
 Guid MaterialTreeStore::addCategory(const TreePlace& place) {
     return writeTransaction(m_db, [&] {
+        // The category number and the tree row's number are both the next free one.
+        holdTransactionLock(m_db, CatalogueTable::Categories);
         const int nnum = CategoryStore(m_db).nextNumber();
         QSqlQuery q =
             m_db.exec(QStringLiteral("INSERT INTO Category00(cname, cnum, nnum) VALUES(?, ?, ?) "
@@ -189,6 +191,7 @@ MaterialTreeStore::DeviceAndBrand MaterialTreeStore::addDeviceAndBrand(
         return category;
     };
     return writeTransaction(m_db, [&] {
+        holdTransactionLock(m_db, CatalogueTable::Categories);
         DeviceAndBrand result{device, brand};
         if (result.device.isNone())
             result.device = place(deviceName, deviceClass.guid, deviceClass.index + 1,

@@ -5,12 +5,14 @@
 #include "catalogue/Categories.h"
 #include "catalogue/Counterparties.h"
 #include "catalogue/DepotsCurrencies.h"
+#include "catalogue/MaterialTree.h"
 #include "catalogue/Materials.h"
 #include "core/Database.h"
 
 namespace tavrix::test {
 
-// `table`: material, category, customer or depot.
+// `table`: material, category, customer or depot; or tree, a new category placed at
+// the top of the material tree, numbered by the program (`number` is not used).
 inline Guid saveNumbered(Database& db, const QString& table, const QString& number) {
     const QString name = QStringLiteral("محطة ") + number;
     if (table == u"material") {
@@ -29,6 +31,7 @@ inline Guid saveNumbered(Database& db, const QString& table, const QString& numb
         d.name = name;
         return catalogue::CategoryStore(db).save(d);
     }
+    if (table == u"tree") return catalogue::MaterialTreeStore(db).addCategory({Guid::zero(), 1, 1, 0});
     if (table == u"customer") {
         catalogue::CounterpartyDraft d;
         d.kind = catalogue::CounterpartyKind::Customer;

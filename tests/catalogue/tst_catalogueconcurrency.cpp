@@ -103,6 +103,27 @@ private Q_SLOTS:
         QCOMPARE(outcome(*other), QStringLiteral("refused ") + refusal);
         QCOMPARE(db.scalar(count).toInt(), 1);
     }
+
+    // Categories added from the material tree on two workstations at once take the
+    // next numbers one after the other: no category number or tree row number twice.
+    void treeCategoriesNumberedInTurn() {
+        TestShop shop;
+        Database& db = shop.db();
+        auto other = startWorkstation(shop, QStringLiteral("tree"));
+        QVERIFY(connected(*other));
+        {
+            Transaction tx(db);
+            saveNumbered(db, QStringLiteral("tree"), {});
+            other->write("go\n");
+            QVERIFY2(!other->waitForFinished(1500), "the other workstation did not wait");
+            tx.commit();
+        }
+        QVERIFY(outcome(*other).startsWith(u"saved"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Category00")).toInt(), 3);  // with Root
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(DISTINCT cnum) FROM Category00")).toInt(), 3);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(DISTINCT num) FROM TreeView")).toInt(),
+                 db.scalar(QStringLiteral("SELECT COUNT(*) FROM TreeView")).toInt());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCatalogueConcurrency)
