@@ -31,7 +31,8 @@ inline Guid saveNumbered(Database& db, const QString& table, const QString& numb
         d.name = name;
         return catalogue::CategoryStore(db).save(d);
     }
-    if (table == u"tree") return catalogue::MaterialTreeStore(db).addCategory({Guid::zero(), 1, 1, 0});
+    if (table == u"tree")
+        return catalogue::MaterialTreeStore(db).addCategory({Guid::zero(), 1, 1, 0});
     if (table == u"customer") {
         catalogue::CounterpartyDraft d;
         d.kind = catalogue::CounterpartyKind::Customer;

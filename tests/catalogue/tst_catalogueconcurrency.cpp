@@ -119,7 +119,8 @@ private Q_SLOTS:
             tx.commit();
         }
         QVERIFY(outcome(*other).startsWith(u"saved"));
-        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Category00")).toInt(), 3);  // with Root
+        // Root and the two new categories, each with its own number.
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Category00")).toInt(), 3);
         QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(DISTINCT cnum) FROM Category00")).toInt(), 3);
         QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(DISTINCT num) FROM TreeView")).toInt(),
                  db.scalar(QStringLiteral("SELECT COUNT(*) FROM TreeView")).toInt());
