@@ -1,5 +1,7 @@
 #include "ui/catalogue/CardParts.h"
 
+#include <QCoreApplication>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,6 +42,18 @@ QPushButton* makeButton(QWidget* parent, const QString& objectName, const QStrin
     button->setObjectName(objectName);
     button->setAutoDefault(false);
     return button;
+}
+
+QHBoxLayout* makeCardFoot(QDialog* card, const QList<QPushButton*>& commands,
+                          const QString& exitName) {
+    auto* row = new QHBoxLayout;
+    for (QPushButton* command : commands) row->addWidget(command);
+    row->addStretch();
+    QPushButton* exit =
+        makeButton(card, exitName, QCoreApplication::translate("CardParts", "خروج"));
+    QObject::connect(exit, &QPushButton::clicked, card, &QDialog::reject);
+    row->addWidget(exit);
+    return row;
 }
 
 QLabel* makeLabel(QWidget* parent, const QString& text) {

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QGroupBox>
+#include <QList>
 #include <QString>
 #include <functional>
 
 #include "catalogue/Navigation.h"
 
+class QDialog;
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QLabel;
@@ -22,6 +25,11 @@ QLineEdit* makeTextEdit(QWidget* parent, const QString& objectName);
 QLineEdit* makeHiddenEdit(QWidget* parent, const QString& objectName);
 QPushButton* makeButton(QWidget* parent, const QString& objectName, const QString& text);
 QLabel* makeLabel(QWidget* parent, const QString& text);
+
+// The foot of a card: its command buttons from the start (right) side and, at the
+// end, the exit button "خروج" (named `exitName`) that closes the card.
+QHBoxLayout* makeCardFoot(QDialog* card, const QList<QPushButton*>& commands,
+                          const QString& exitName);
 
 // Runs a command of a window: a refused input (UserError) is shown in the information
 // box with its message, a database failure in the error box. False when it failed.

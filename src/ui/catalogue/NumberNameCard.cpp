@@ -37,15 +37,9 @@ NumberNameCard::NumberNameCard(Session& session, const NumberNameCardNames& name
 
     auto* newButton = makeButton(this, QString::fromLatin1(names.newButton), tr("جديد"));
     auto* saveButton = makeButton(this, QString::fromLatin1(names.saveButton), tr("حفظ"));
-    auto* exitButton = makeButton(this, QString::fromLatin1(names.exitButton), tr("خروج"));
     connect(newButton, &QPushButton::clicked, this, &NumberNameCard::newCard);
     connect(saveButton, &QPushButton::clicked, this, &NumberNameCard::save);
-    connect(exitButton, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(newButton);
-    buttons->addWidget(saveButton);
-    buttons->addStretch();
-    buttons->addWidget(exitButton);
+    auto* buttons = makeCardFoot(this, {newButton, saveButton}, QString::fromLatin1(names.exitButton));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_nav);

@@ -37,13 +37,8 @@ TAddNode_Form::TAddNode_Form(Session& session, const DeviceClass& deviceClass, Q
     form->addRow(tr("الماركة"), m_brand);
 
     auto* saveButton = makeButton(this, QStringLiteral("TeButton2"), tr("حفظ"));
-    auto* exitButton = makeButton(this, QStringLiteral("TeButton1"), tr("خروج"));
     connect(saveButton, &QPushButton::clicked, this, &TAddNode_Form::save);
-    connect(exitButton, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(saveButton);
-    buttons->addStretch();
-    buttons->addWidget(exitButton);
+    auto* buttons = makeCardFoot(this, {saveButton}, QStringLiteral("TeButton1"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addStretch();

@@ -30,13 +30,8 @@ TAddress_Form::TAddress_Form(Session& session, const WindowModes&, QWidget* pare
     form->addRow(QString(), m_footer2);
 
     auto* saveButton = makeButton(this, QStringLiteral("TeButton2"), tr("حفظ"));
-    auto* exitButton = makeButton(this, QStringLiteral("TeButton1"), tr("خروج"));
     connect(saveButton, &QPushButton::clicked, this, &TAddress_Form::save);
-    connect(exitButton, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(saveButton);
-    buttons->addStretch();
-    buttons->addWidget(exitButton);
+    auto* buttons = makeCardFoot(this, {saveButton}, QStringLiteral("TeButton1"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addStretch();

@@ -36,13 +36,8 @@ TConnect_Acounts_Form::TConnect_Acounts_Form(Session& session, const WindowModes
     form->addRow(tr("اسم الزبون"), m_customer);
 
     auto* linkButton = makeButton(this, QStringLiteral("TeButton1"), tr("ربط حساب"));
-    auto* exitButton = makeButton(this, QStringLiteral("ExitB"), tr("خروج"));
     connect(linkButton, &QPushButton::clicked, this, &TConnect_Acounts_Form::link);
-    connect(exitButton, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(linkButton);
-    buttons->addStretch();
-    buttons->addWidget(exitButton);
+    auto* buttons = makeCardFoot(this, {linkButton}, QStringLiteral("ExitB"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addStretch();

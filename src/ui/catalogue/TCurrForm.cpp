@@ -41,13 +41,8 @@ TCurrForm::TCurrForm(Session& session, const WindowModes&, QWidget* parent)
     m_grid->setEnterMove(kRate, kName, true);
 
     auto* saveButton = makeButton(this, QStringLiteral("BSave"), tr("حفظ"));
-    auto* exitButton = makeButton(this, QStringLiteral("TeButton2"), tr("خروج"));
     connect(saveButton, &QPushButton::clicked, this, &TCurrForm::save);
-    connect(exitButton, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(saveButton);
-    buttons->addStretch();
-    buttons->addWidget(exitButton);
+    auto* buttons = makeCardFoot(this, {saveButton}, QStringLiteral("TeButton2"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_grid, 1);
     layout->addLayout(buttons);

@@ -84,15 +84,9 @@ void TCustForm::build() {
     auto* newButton = makeButton(this, QStringLiteral("TeButton3"), tr("جديد"));
     m_new = newButton;
     auto* saveButton = makeButton(this, QStringLiteral("TeButton2"), tr("حفظ"));
-    auto* exitButton = makeButton(this, QStringLiteral("TeButton1"), tr("خروج"));
     connect(newButton, &QPushButton::clicked, this, &TCustForm::newCard);
     connect(saveButton, &QPushButton::clicked, this, &TCustForm::save);
-    connect(exitButton, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(newButton);
-    buttons->addWidget(saveButton);
-    buttons->addStretch();
-    buttons->addWidget(exitButton);
+    auto* buttons = makeCardFoot(this, {newButton, saveButton}, QStringLiteral("TeButton1"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_nav);

@@ -156,15 +156,9 @@ void TMatForm::build() {
 
     m_new = makeButton(this, QStringLiteral("TeButton3"), tr("جديد"));
     auto* saveButton = makeButton(this, QStringLiteral("TeButton2"), tr("حفظ"));
-    auto* exitButton = makeButton(this, QStringLiteral("TeButton1"), tr("خروج"));
     connect(m_new, &QPushButton::clicked, this, &TMatForm::newCard);
     connect(saveButton, &QPushButton::clicked, this, &TMatForm::save);
-    connect(exitButton, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_new);
-    buttons->addWidget(saveButton);
-    buttons->addStretch();
-    buttons->addWidget(exitButton);
+    auto* buttons = makeCardFoot(this, {m_new, saveButton}, QStringLiteral("TeButton1"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_nav);
