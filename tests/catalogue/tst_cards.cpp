@@ -37,9 +37,8 @@ private Q_SLOTS:
     }
     void cleanupTestCase() { m_shop.reset(); }
     void init() {
-        for (const char* table : {"Customer00", "Connect_Table", "Depot00", "Currency00",
-                                  "address00", "mat00", "Category00", "TreeView"})
-            m_db->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        test::emptyTables(*m_db, {"Customer00", "Connect_Table", "Depot00", "Currency00",
+                                  "address00", "mat00", "Category00", "TreeView"});
     }
 
     void categoryCard() {

@@ -30,9 +30,8 @@ private Q_SLOTS:
     }
     void cleanupTestCase() { m_shop.reset(); }
     void init() {
-        for (const char* table :
-             {"Customer00", "Depot00", "mat00", "Barcode00", "TreeView", "Category00"})
-            m_db->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        test::emptyTables(*m_db, {"Customer00", "Depot00", "mat00", "Barcode00", "TreeView",
+                                  "Category00"});
     }
 
     void displays_data() {

@@ -53,8 +53,7 @@ private Q_SLOTS:
     }
     void cleanupTestCase() { m_shop.reset(); }
     void init() {
-        for (const char* table : {"mat00", "Barcode00", "pu00", "Au00", "Category00"})
-            m_db->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        test::emptyTables(*m_db, {"mat00", "Barcode00", "pu00", "Au00", "Category00"});
         m_category = test::addCategory(*m_db, 2, QStringLiteral("زيوت"));
     }
 

@@ -52,8 +52,7 @@ private Q_SLOTS:
     }
     void cleanupTestCase() { m_shop.reset(); }
     void init() {
-        for (const char* table : {"mat00", "Barcode00", "TreeView", "Category00", "pu00", "Au00"})
-            m_db->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        test::emptyTables(*m_db, {"mat00", "Barcode00", "TreeView", "Category00", "pu00", "Au00"});
     }
 
     // The first material of a category without a tree row stands at the top level;

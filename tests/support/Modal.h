@@ -53,4 +53,12 @@ inline void onModalNamed(const QString& name, std::function<void(QWidget*)> act,
     timer->start(10);
 }
 
+// Shows a window made by the test and makes it the active one, as the user would have it.
+template <class W>
+std::unique_ptr<W> shown(std::unique_ptr<W> window) {
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    return window;
+}
+
 }  // namespace tavrix::test

@@ -62,4 +62,11 @@ private:
 // Drops a catalog of the test server (used by TestShop and by tests that create one).
 void dropServerCatalog(const QString& catalog);
 
+// Deletes every row of the given tables (fixed names of the schema), so that a test
+// starts from only the rows it writes.
+inline void emptyTables(Database& db, std::initializer_list<const char*> tables) {
+    for (const char* table : tables)
+        db.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+}
+
 }  // namespace tavrix::test

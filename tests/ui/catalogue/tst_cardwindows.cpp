@@ -5,6 +5,7 @@
 #include "Controls.h"
 #include "catalogue/DepotsCurrencies.h"
 #include "catalogue/Fixture.h"
+#include "support/Modal.h"
 #include "support/TestShop.h"
 #include "ui/catalogue/TAddress_Form.h"
 #include "ui/catalogue/TCategoryForm.h"
@@ -32,10 +33,7 @@ class TestCardWindows : public QObject {
 
     template <class W, class... Args>
     std::unique_ptr<W> open(Args&&... args) {
-        auto w = std::make_unique<W>(*m_session, std::forward<Args>(args)...);
-        w->show();
-        QApplication::setActiveWindow(w.get());
-        return w;
+        return test::shown(std::make_unique<W>(*m_session, std::forward<Args>(args)...));
     }
 
 private Q_SLOTS:
@@ -48,9 +46,8 @@ private Q_SLOTS:
     }
     void cleanupTestCase() { m_shop.reset(); }
     void init() {
-        for (const char* table :
-             {"Customer00", "Connect_Table", "Depot00", "Currency00", "address00", "Category00"})
-            m_db->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        test::emptyTables(*m_db, {"Customer00", "Connect_Table", "Depot00", "Currency00",
+                                  "address00", "Category00"});
     }
 
     // Number and name cards: create, refuse, load by number, navigate, change.

@@ -13,6 +13,7 @@
 #include "catalogue/Fixture.h"
 #include "catalogue/MaterialPictures.h"
 #include "catalogue/Materials.h"
+#include "support/Modal.h"
 #include "support/TestShop.h"
 #include "ui/catalogue/TMatForm.h"
 #include "ui/core/WindowModes.h"
@@ -66,10 +67,7 @@ class TestMatForm : public QObject {
     Guid m_oils;
 
     std::unique_ptr<TMatForm> open(const MatFormOpening& opening = {}) {
-        auto form = std::make_unique<TMatForm>(*m_session, opening);
-        form->show();
-        QApplication::setActiveWindow(form.get());
-        return form;
+        return test::shown(std::make_unique<TMatForm>(*m_session, opening));
     }
 
 private Q_SLOTS:
@@ -82,8 +80,7 @@ private Q_SLOTS:
     }
     void cleanupTestCase() { m_shop.reset(); }
     void init() {
-        for (const char* table : {"mat00", "Barcode00", "Category00", "TreeView"})
-            m_db->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        test::emptyTables(*m_db, {"mat00", "Barcode00", "Category00", "TreeView"});
         m_oils = test::addCategory(*m_db, 2, QStringLiteral("زيوت"));
         test::addCategory(*m_db, 3, QStringLiteral("زيوت محركات"));
     }

@@ -7,6 +7,7 @@
 #include "Answers.h"
 #include "Controls.h"
 #include "catalogue/Fixture.h"
+#include "support/Modal.h"
 #include "support/TestShop.h"
 #include "ui/catalogue/TAddNode_Form.h"
 #include "ui/catalogue/TMatForm.h"
@@ -51,10 +52,7 @@ class TestTreeWindow : public QObject {
     Guid m_food, m_oils, m_drinks;
 
     std::unique_ptr<TMatTree> openTree(TreeMode mode = TreeMode::Browse) {
-        auto w = std::make_unique<TMatTree>(*m_session, mode);
-        w->show();
-        QApplication::setActiveWindow(w.get());
-        return w;
+        return test::shown(std::make_unique<TMatTree>(*m_session, mode));
     }
 
 private Q_SLOTS:
@@ -67,8 +65,7 @@ private Q_SLOTS:
     }
     void cleanupTestCase() { m_shop.reset(); }
     void init() {
-        for (const char* table : {"mat00", "Barcode00", "Category00", "TreeView", "pu00", "Au00"})
-            m_db->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        test::emptyTables(*m_db, {"mat00", "Barcode00", "Category00", "TreeView", "pu00", "Au00"});
         m_food = test::addCategory(*m_db, 1, QStringLiteral("أغذية"));
         m_oils = test::addCategory(*m_db, 2, QStringLiteral("زيوت"));
         m_drinks = test::addCategory(*m_db, 3, QStringLiteral("مشروبات"));
