@@ -2,6 +2,7 @@
 
 #include "trading/Invoice.h"
 
+#include <QByteArray>
 #include <QJsonObject>
 
 #include <optional>
@@ -22,6 +23,11 @@ QJsonObject invoiceToJson(const LoadedInvoice& invoice);
 // does: header fields the JSON leaves out keep their stored values. "num", "typef" and
 // "userguid" are the program's own and ignored. Throws UserError for unknown fields,
 // values of the wrong type and lines without a material or unit.
+// Reads a document file's bytes into its JSON object. Throws UserError, with what was
+// wrong and where, for a file above the size or line limits (checked before the JSON
+// is parsed), text that is not JSON, and JSON that is not one object.
+QJsonObject parseInvoiceJson(const QByteArray& bytes, const QString& source);
+
 InvoiceDraft invoiceFromJson(const QJsonObject& json, const std::optional<LoadedInvoice>& stored);
 
 }  // namespace tavrix
