@@ -10,9 +10,8 @@
 #include <QStorageInfo>
 #include <QUrl>
 
-#include <mutex>
-
 #include <atomic>
+#include <mutex>
 
 namespace tavrix {
 
