@@ -2,6 +2,7 @@
 // scripted checks.
 #include "cli/CliContext.h"
 #include "cli/Commands.h"
+#include "core/InputLimits.h"
 #include "core/Users.h"
 #include "trading/InvoiceJson.h"
 #include "trading/InvoiceStore.h"
@@ -35,12 +36,15 @@ int documentSave(CliContext& ctx) {
         ctx.err() << tr("تعذرت قراءة الملف %1: %2").arg(file.fileName(), file.errorString()) << Qt::endl;
         return 1;
     }
-    QJsonParseError parseError;
-    const QJsonDocument json = QJsonDocument::fromJson(file.readAll(), &parseError);
-    if (parseError.error != QJsonParseError::NoError || !json.isObject()) {
-        ctx.err() << tr("الملف %1 ليس مستنداً بصيغة JSON: %2")
-                         .arg(file.fileName(), parseError.errorString())
-                  << Qt::endl;
+    QJsonObject object;
+    try {
+        // A file larger than any document is refused before it is read.
+        if (file.size() > limits::kMaxDocumentFileBytes)
+            object = parseInvoiceJson(file.read(limits::kMaxDocumentFileBytes + 1), file.fileName());
+        else
+            object = parseInvoiceJson(file.readAll(), file.fileName());
+    } catch (const UserError& e) {
+        ctx.err() << e.message() << Qt::endl;
         return 1;
     }
     Database* db = ctx.database();
@@ -52,7 +56,6 @@ int documentSave(CliContext& ctx) {
     }
     InvoiceStore store(*db);
     std::optional<LoadedInvoice> stored;
-    const QJsonObject object = json.object();
     if (const QString guid = object.value(QStringLiteral("guid")).toString(); !guid.trimmed().isEmpty()) {
         stored = store.load(Guid::fromText(guid));
         if (!stored) {

@@ -2,14 +2,14 @@
 #include "cli/CliContext.h"
 #include "cli/Commands.h"
 #include "core/DbError.h"
+#include "core/PrivateFiles.h"
 #include "core/UserError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QTextStream>
-
-#include <unistd.h>
 
 #include <cstdio>
 
@@ -29,15 +29,15 @@ int main(int argc, char** argv) {
     // Reports are drawn with real fonts even without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // Without a desktop session there is no runtime folder; give Qt a private one
-    // rather than a warning on every run.
+    // rather than a warning on every run: the platform's, or a fresh one for this run.
+    QString ownRuntime;
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        const QString runtime = QDir::tempPath() + QStringLiteral("/tavrix-runtime-") +
-                                QString::number(getuid());
-        QDir().mkpath(runtime);
-        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                           QFileDevice::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+        ownRuntime = tavrix::privateRuntimeFolder();
+        if (!ownRuntime.isEmpty()) qputenv("XDG_RUNTIME_DIR", QFile::encodeName(ownRuntime));
     }
+    const auto removeRuntime = qScopeGuard([&] {
+        if (!ownRuntime.isEmpty()) tavrix::removeRuntimeFolder(ownRuntime);
+    });
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("QELM"));
     QGuiApplication::setApplicationName(QStringLiteral("Tavrix"));

@@ -1,20 +1,39 @@
 #include "core/Database.h"
 
 #include "core/DbError.h"
+#include "core/PrivateFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QStorageInfo>
+#include <QUrl>
 
 #include <atomic>
+#include <mutex>
 
 namespace tavrix {
 
 namespace {
 
 std::atomic<int> g_connectionCounter{0};
+
+// After a statement fails inside a PostgreSQL transaction, Qt's driver cannot free the
+// statements prepared in it ("Unable to free statement: ... current transaction is
+// aborted") and warns once per statement. The failure itself reaches the user as a
+// DbError; these echoes of it would only bury the real message.
+QtMessageHandler g_previousHandler = nullptr;
+
+void dropStatementEchoes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && message.contains(QLatin1String("Unable to free statement"))) return;
+    if (g_previousHandler) g_previousHandler(type, context, message);
+}
+
+void installStatementEchoFilter() {
+    static std::once_flag once;
+    std::call_once(once, [] { g_previousHandler = qInstallMessageHandler(dropStatementEchoes); });
+}
 
 bool isLocalServerName(const QString& name) {
     const QString n = name.trimmed().toLower();
@@ -62,11 +81,12 @@ std::unique_ptr<Database> Database::open(const ConnectionSettings& settings,
         throw DbError(QStringLiteral("اسم قاعدة البيانات غير صالح: %1").arg(catalog));
     auto dialect = Dialect::create(settings.engine);
     const QString name = QStringLiteral("tavrix-%1").arg(++g_connectionCounter);
+    bool readOnly = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(dialect->driverName(), name);
         if (settings.engine == Engine::Sqlite) {
             const QString folder = QFileInfo(settings.sqliteFile).absolutePath();
-            QDir().mkpath(folder);
+            createPrivateFolder(folder);
             if (isOnNetworkShare(folder)) {
                 db = QSqlDatabase();
                 QSqlDatabase::removeDatabase(name);
@@ -74,9 +94,27 @@ std::unique_ptr<Database> Database::open(const ConnectionSettings& settings,
                     "ملف قاعدة البيانات على مجلد مشترك في الشبكة (%1). لا تصلح قاعدة البيانات "
                     "المدمجة لعدة محطات: استخدم مخدم PostgreSQL.").arg(folder));
             }
-            db.setDatabaseName(settings.sqliteFile);
-            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+            if (QFileInfo::exists(settings.sqliteFile) && !isWritableLocation(settings.sqliteFile)) {
+                // A copy on read-only media can still be read. Without a journal beside
+                // it the file cannot change under us, which lets the engine skip the
+                // shared-memory file it could not create there.
+                readOnly = true;
+                const QString wal = settings.sqliteFile + QStringLiteral("-wal");
+                const bool journal = QFileInfo(wal).size() > 0;
+                db.setDatabaseName(QUrl::fromLocalFile(QFileInfo(settings.sqliteFile).absoluteFilePath())
+                                       .toString(QUrl::FullyEncoded) +
+                                   (journal ? QStringLiteral("?mode=ro") : QStringLiteral("?immutable=1")));
+                db.setConnectOptions(
+                    QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=10000"));
+            } else {
+                for (const char* suffix : {"", "-wal", "-shm"})
+                    if (*suffix == 0 || QFileInfo::exists(settings.sqliteFile + QLatin1String(suffix)))
+                        makePrivateFile(settings.sqliteFile + QLatin1String(suffix));
+                db.setDatabaseName(settings.sqliteFile);
+                db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+            }
         } else {
+            installStatementEchoFilter();
             if (!(settings.windowsSignIn && isLocalServerName(settings.serverName)))
                 db.setHostName(settings.serverName.trimmed());
             db.setPort(settings.port);
@@ -96,7 +134,10 @@ std::unique_ptr<Database> Database::open(const ConnectionSettings& settings,
     }
     std::unique_ptr<Database> result(
         new Database(name, std::move(dialect), settings, catalog));
-    if (settings.engine == Engine::Sqlite) {
+    result->m_readOnly = readOnly;
+    if (readOnly) {
+        result->execDirect(QStringLiteral("PRAGMA busy_timeout=10000"));
+    } else if (settings.engine == Engine::Sqlite) {
         result->execDirect(QStringLiteral("PRAGMA journal_mode=WAL"));
         result->execDirect(QStringLiteral("PRAGMA synchronous=FULL"));
         result->execDirect(QStringLiteral("PRAGMA busy_timeout=10000"));

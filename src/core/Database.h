@@ -30,6 +30,9 @@ public:
     const ConnectionSettings& settings() const { return m_settings; }
     const QString& catalog() const { return m_catalog; }
     QSqlDatabase handle() const;
+    // True for an embedded file opened read-only because it cannot be written (a copy
+    // on read-only media): it can be read, and every unit of work is refused.
+    bool readOnly() const { return m_readOnly; }
 
     // Prepares a statement for repeated use with run().
     QSqlQuery prepare(const QString& sql);
@@ -63,6 +66,7 @@ private:
     ConnectionSettings m_settings;
     QString m_catalog;
     int m_depth = 0;
+    bool m_readOnly = false;
 };
 
 // True for a catalog name that is safe as a file name and a database identifier.

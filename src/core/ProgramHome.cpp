@@ -1,5 +1,7 @@
 #include "core/ProgramHome.h"
 
+#include "core/PrivateFiles.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -19,6 +21,11 @@ ProgramHome ProgramHome::resolve(const QString& explicitDir) {
     if (!exeDir.isEmpty() && QFileInfo::exists(exeDir + QStringLiteral("/Options.ini")))
         return ProgramHome(exeDir);
     return ProgramHome(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+}
+
+QString ProgramHome::ensureBackupDir() const {
+    createPrivateFolder(backupDir());
+    return backupDir();
 }
 
 QString ProgramHome::filePath(const QString& name) const { return m_dir + u'/' + name; }

@@ -21,6 +21,8 @@ public:
     QString dataDir() const { return filePath(QStringLiteral("data")); }
     QString imageDir() const { return filePath(QStringLiteral("TImage")); }
     QString backupDir() const { return filePath(QStringLiteral("BackUp")); }
+    // The backup folder, created owner-only when missing (backups hold the whole shop).
+    QString ensureBackupDir() const;
 
 private:
     QString m_dir;

@@ -79,6 +79,23 @@ std::unique_ptr<Database> openShopDatabase(const StartupOptions& options) {
         }
     }
 
+    if (db->readOnly()) {
+        // Nothing can be created or upgraded in a file that cannot be written: it is
+        // read as it is, provided its schema is this program's.
+        int version = -1;
+        try {
+            version = schema::currentVersion(*db);
+        } catch (const DbError&) {
+        }
+        if (version != schema::latestVersion())
+            throw StartupError(StartupStage::Schema,
+                               tr("قاعدة البيانات مفتوحة للقراءة فقط وبنيتها ليست بنية هذا الاصدار من "
+                                  "البرنامج (الاصدار %1، المطلوب %2): افتح نسخة منها في مكان قابل للكتابة.")
+                                   .arg(version)
+                                   .arg(schema::latestVersion()));
+        return db;
+    }
+
     QString boot;
     try {
         boot = schema::loadBootScript(options.bootScriptPath);

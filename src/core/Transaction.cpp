@@ -1,8 +1,15 @@
 #include "core/Transaction.h"
 
+#include "core/DbError.h"
+
+#include <QCoreApplication>
+
 namespace tavrix {
 
 Transaction::Transaction(Database& db) : m_db(db), m_level(db.transactionDepth()) {
+    if (m_db.readOnly())
+        throw DbError(QCoreApplication::translate(
+            "Transaction", "قاعدة البيانات مفتوحة للقراءة فقط (ملف لا يمكن الكتابة عليه): لا يمكن الحفظ فيها"));
     if (m_level == 0)
         m_db.execDirect(m_db.dialect().beginWrite());
     else

@@ -1,9 +1,11 @@
 #include "trading/InvoiceJson.h"
 
+#include "core/InputLimits.h"
 #include "core/Numbers.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QSet>
 
 #include <cmath>
@@ -39,6 +41,14 @@ double numberField(const QJsonObject& o, const QString& key, double fallback, co
     badField(where, key);
 }
 
+// A figure within the bounds of its kind; the message names the JSON field.
+double figureField(const QJsonObject& o, const QString& key, double fallback, const QString& where,
+                   NumberKind kind) {
+    const double v = numberField(o, key, fallback, where);
+    checkNumber(kind, v, QStringLiteral("\"%1\" %2").arg(key, where));
+    return v;
+}
+
 int wholeField(const QJsonObject& o, const QString& key, int fallback, const QString& where) {
     const double v = numberField(o, key, fallback, where);
     if (v != std::floor(v) || v < 0 || v > 2147483647.0) badField(where, key);
@@ -55,11 +65,20 @@ Guid guidField(const QJsonObject& o, const QString& key, const Guid& fallback, c
     return g;
 }
 
-QString textField(const QJsonObject& o, const QString& key, const QString& fallback, const QString& where) {
+// Text, or (where `wholeNumbers`, as a document number) a whole number written as
+// one: a number too large to be written exactly is refused rather than stored as
+// something else.
+QString textField(const QJsonObject& o, const QString& key, const QString& fallback, const QString& where,
+                  bool wholeNumbers = false) {
     if (!present(o, key)) return fallback;
     const QJsonValue v = o.value(key);
     if (v.isString()) return v.toString();
-    if (v.isDouble() && v.toDouble() == std::floor(v.toDouble())) return QString::number(v.toInteger());
+    constexpr double kExactWhole = 9007199254740992.0;  // 2^53
+    if (wholeNumbers && v.isDouble() && v.toDouble() == std::floor(v.toDouble()) &&
+        std::fabs(v.toDouble()) < kExactWhole)
+        return QString::number(qint64(v.toDouble()));
+    if (v.isDouble())
+        throw UserError(tr("الحقل \"%1\" %2 نص وليس رقماً: اكتبه بين علامتي تنصيص").arg(key, where));
     badField(where, key);
 }
 
@@ -67,9 +86,13 @@ std::optional<QDate> dateField(const QJsonObject& o, const QString& key, const Q
     if (!present(o, key)) return std::nullopt;
     const QJsonValue v = o.value(key);
     if (!v.isString()) badField(where, key);
-    if (v.toString().trimmed().isEmpty()) return std::nullopt;
-    const QDate d = parseDate(v.toString().trimmed());
-    if (!d.isValid()) badField(where, key);
+    const QString text = v.toString().trimmed();
+    if (text.isEmpty()) return std::nullopt;
+    // The whole text is the date: "2026-02-28garbage" is not 2026-02-28.
+    const QDate d = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid())
+        throw UserError(tr("الحقل \"%1\" %2 ليس تاريخاً بالشكل YYYY-MM-DD: \"%3\"")
+                            .arg(key, where, text.left(40)));
     return d;
 }
 
@@ -88,14 +111,15 @@ InvoiceLine lineFromJson(const QJsonObject& o, int position) {
     if (l.material.isNone()) throw UserError(tr("السطر %1 بلا مادة (\"matguid\")").arg(position));
     l.unit = guidField(o, QStringLiteral("unitguid"), {}, where);
     if (l.unit.isNone()) throw UserError(tr("السطر %1 بلا وحدة (\"unitguid\")").arg(position));
-    l.amount = numberField(o, QStringLiteral("amount"), 0, where);
-    l.price = numberField(o, QStringLiteral("price"), 0, where);
-    l.discount = numberField(o, QStringLiteral("bdisc"), 0, where);
+    l.amount = figureField(o, QStringLiteral("amount"), 0, where, NumberKind::Quantity);
+    l.price = figureField(o, QStringLiteral("price"), 0, where, NumberKind::Amount);
+    l.discount = figureField(o, QStringLiteral("bdisc"), 0, where, NumberKind::Amount);
     l.depot = guidField(o, QStringLiteral("depguid"), {}, where);
     l.currency = guidField(o, QStringLiteral("guidcurr"), {}, where);
-    l.rate = numberField(o, QStringLiteral("currval"), 1, where);
+    l.rate = figureField(o, QStringLiteral("currval"), 1, where, NumberKind::Rate);
     l.validity = dateField(o, QStringLiteral("vald"), where);
     l.gift = wholeField(o, QStringLiteral("geft"), 0, where);
+    checkNumber(NumberKind::Quantity, l.gift, QStringLiteral("\"geft\" ") + where);
     return l;
 }
 
@@ -157,6 +181,9 @@ InvoiceDraft invoiceFromJson(const QJsonObject& o, const std::optional<LoadedInv
 
     InvoiceDraft d = stored ? stored->draft : InvoiceDraft{};
     if (present(o, QStringLiteral("kind"))) {
+        if (!o.value(QStringLiteral("kind")).isString())
+            throw UserError(tr("نوع المستند (\"kind\") يكتب نصاً بين علامتي تنصيص: purchase, sale, "
+                               "sales-return, purchase-return, opening-stock"));
         const auto kind = kindFromName(o.value(QStringLiteral("kind")).toString());
         if (!kind || !isEnteredByHand(*kind))
             throw UserError(tr("نوع المستند غير معروف: \"%1\" (purchase, sale, sales-return, "
@@ -168,7 +195,7 @@ InvoiceDraft invoiceFromJson(const QJsonObject& o, const std::optional<LoadedInv
     }
     if (stored) d.guid = stored->draft.guid;
     if (present(o, QStringLiteral("ordernum")))
-        d.number = textField(o, QStringLiteral("ordernum"), {}, where);
+        d.number = textField(o, QStringLiteral("ordernum"), {}, where, true);
     else if (!stored)
         d.number.reset();
     d.counterparty = guidField(o, QStringLiteral("cguid"), d.counterparty, where);
@@ -178,15 +205,19 @@ InvoiceDraft invoiceFromJson(const QJsonObject& o, const std::optional<LoadedInv
     d.validDate = dateField(o, QStringLiteral("valdate"), where).value_or(d.validDate);
     d.payment = wholeField(o, QStringLiteral("typepay"), d.payment, where);
     if (d.payment != 0 && d.payment != 1) badField(where, QStringLiteral("typepay"));
-    d.discountPercent = numberField(o, QStringLiteral("bdisc"), d.discountPercent, where);
-    d.discountAmount = numberField(o, QStringLiteral("pr"), d.discountAmount, where);
-    d.po = numberField(o, QStringLiteral("po"), d.po, where);
+    d.discountPercent = figureField(o, QStringLiteral("bdisc"), d.discountPercent, where, NumberKind::Amount);
+    d.discountAmount = figureField(o, QStringLiteral("pr"), d.discountAmount, where, NumberKind::Amount);
+    d.po = figureField(o, QStringLiteral("po"), d.po, where, NumberKind::Amount);
     d.notes = textField(o, QStringLiteral("notes"), d.notes, where);
 
     if (present(o, QStringLiteral("lines"))) {
         if (!o.value(QStringLiteral("lines")).isArray()) badField(where, QStringLiteral("lines"));
         d.lines.clear();
         const QJsonArray lines = o.value(QStringLiteral("lines")).toArray();
+        if (lines.size() > limits::kMaxDocumentLines)
+            throw UserError(tr("عدد اسطر المستند %1 اكبر من المسموح (%2)")
+                                .arg(lines.size())
+                                .arg(limits::kMaxDocumentLines));
         for (qsizetype i = 0; i < lines.size(); ++i) {
             if (!lines[i].isObject()) badField(tr("في السطر %1").arg(i + 1), QStringLiteral("lines"));
             d.lines << lineFromJson(lines[i].toObject(), int(i + 1));
@@ -202,6 +233,41 @@ InvoiceDraft invoiceFromJson(const QJsonObject& o, const std::optional<LoadedInv
         }
     }
     return d;
+}
+
+QJsonObject parseInvoiceJson(const QByteArray& bytes, const QString& source) {
+    if (bytes.size() > limits::kMaxDocumentFileBytes)
+        throw UserError(tr("الملف %1 اكبر من حجم المستند المسموح (%2 ميغابايت)")
+                            .arg(source)
+                            .arg(limits::kMaxDocumentFileBytes / (1024 * 1024)));
+    // Count the objects (the document and its lines) before building any of them, so a
+    // file of a million lines is refused without being read into memory as JSON.
+    qsizetype objects = 0;
+    bool inString = false;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' && ++objects > limits::kMaxDocumentLines + 1) {
+            throw UserError(tr("الملف %1 فيه اكثر من %2 سطر: قسمه على عدة مستندات")
+                                .arg(source)
+                                .arg(limits::kMaxDocumentLines));
+        }
+    }
+    QJsonParseError error;
+    const QJsonDocument json = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError)
+        throw UserError(tr("الملف %1 ليس بصيغة JSON صحيحة عند الموضع %2: %3")
+                            .arg(source)
+                            .arg(error.offset)
+                            .arg(error.errorString()));
+    if (!json.isObject())
+        throw UserError(tr("الملف %1 لا يحوي مستنداً: يجب ان يكون كائن JSON واحداً بين { و }، لا %2")
+                            .arg(source, json.isArray() ? tr("مصفوفة [ ]") : tr("قيمة مفردة")));
+    return json.object();
 }
 
 }  // namespace tavrix

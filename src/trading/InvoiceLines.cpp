@@ -1,5 +1,6 @@
 #include "trading/InvoiceLines.h"
 
+#include "core/InputLimits.h"
 #include "core/Numbers.h"
 #include "trading/InvoiceTotals.h"
 
@@ -110,6 +111,16 @@ double InvoiceLines::number(int row, int column) const {
     const QString& text = cell(row, column);
     const auto value = column == Rate ? parseRate(text) : parseNumber(text);
     if (!value) throw CellError(row, column, notANumber(row, column, text));
+    // The bounds every writer of documents keeps; a total is whatever its quantity and
+    // price make, and its price is checked where it is derived.
+    const QString field = QCoreApplication::translate("InvoiceLines", "%1 في السطر %2")
+                              .arg(lineColumnTitle(column))
+                              .arg(row);
+    std::optional<QString> problem;
+    if (column == Amount) problem = numberProblem(NumberKind::Quantity, *value, field);
+    else if (column == Price || column == Discount) problem = numberProblem(NumberKind::Amount, *value, field);
+    else if (column == Rate) problem = numberProblem(NumberKind::Rate, *value, field);
+    if (problem) throw CellError(row, column, *problem);
     return *value;
 }
 
@@ -231,6 +242,10 @@ QList<InvoiceLine> InvoiceLines::toLines() const {
             throw CellError(r, Gift, QCoreApplication::translate(
                                          "InvoiceLines", "الهدية في السطر %1 يجب ان تكون عدداً صحيحاً")
                                          .arg(r));
+        if (auto problem = numberProblem(NumberKind::Quantity, *gift,
+                                         QCoreApplication::translate("InvoiceLines", "الهدية في السطر %1")
+                                             .arg(r)))
+            throw CellError(r, Gift, *problem);
         l.gift = *gift;
         lines << l;
     }

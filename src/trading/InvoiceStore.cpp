@@ -4,6 +4,7 @@
 #include "core/DbError.h"
 #include "core/Numbers.h"
 #include "core/Transaction.h"
+#include "trading/InvoiceChecks.h"
 #include "trading/StockMoves.h"
 
 #include <QCoreApplication>
@@ -123,7 +124,21 @@ QString InvoiceStore::nextNumber(int side) {
     const int count =
         m_db.scalar(QStringLiteral("SELECT COUNT(num) FROM Au00 WHERE typef = ? AND num <> -4"), {side})
             .toInt();
-    return QString::number(count + 1);
+    // A document saved with a number the count reaches later must not block the side:
+    // skip the numbers already taken, looking at a window of candidates at a time.
+    constexpr int kWindow = 64;
+    for (qint64 first = qint64(count) + 1;; first += kWindow) {
+        QVariantList params{side};
+        for (int i = 0; i < kWindow; ++i) params << QString::number(first + i);
+        QSqlQuery q = m_db.exec(QStringLiteral("SELECT DISTINCT ordernum FROM Au00 WHERE typef = ? AND "
+                                               "ordernum IN (%1)")
+                                    .arg(sqlList(kWindow)),
+                                params);
+        QSet<QString> taken;
+        while (q.next()) taken.insert(q.value(0).toString().trimmed());
+        for (int i = 0; i < kWindow; ++i)
+            if (!taken.contains(QString::number(first + i))) return QString::number(first + i);
+    }
 }
 
 std::optional<DocumentPosition> InvoiceStore::navigate(DocumentKind kind, NavigationMove move,
@@ -241,6 +256,7 @@ SavedInvoice InvoiceStore::save(const InvoiceDraft& in, const Guid& user) {
     if (!isEnteredByHand(in.kind))
         throw UserError(QCoreApplication::translate("Invoice", "لا تحفظ نافذة الفواتير هذا النوع من المستندات"));
     const InvoiceDraft d = normalised(in);
+    checkDraftInput(d);
     if (d.number && d.number->isEmpty())
         throw InvoiceCheckError(invoice_messages::noNumber(), Dialog::Information);
     if (d.counterparty.isNull() || (d.counterparty.isZero() && d.kind != DocumentKind::OpeningStock))
@@ -261,6 +277,7 @@ void InvoiceStore::checkReferences(const InvoiceDraft& d, const Guid& storedCoun
     if (!reservedCounterparty(d.kind) && d.counterparty != storedCounterparty &&
         !missingKeys(m_db, QStringLiteral("Customer00"), {d.counterparty}).isEmpty())
         throw InvoiceCheckError(invoice_messages::noCounterparty(), Dialog::PlatformInformation);
+    if (d.counterparty != storedCounterparty) checkCounterpartySide(m_db, d);
     QList<Guid> depots{d.depot}, materials, currencies;
     for (const InvoiceLine& l : d.lines) {
         depots << l.depot;
@@ -350,6 +367,7 @@ SavedInvoice InvoiceStore::write(const InvoiceDraft& d, const Guid& user) {
     for (const InvoiceLine& l : d.lines) materials << l.material;
     for (const LineStock& s : std::as_const(stored)) materials << s.material;
     const QHash<Guid, MaterialUnits> units = readMaterialUnits(m_db, materials);
+    const QList<InvoiceLine> lines = linesWithTheirUnits(d, units);
 
     QSet<Guid> removed(d.removed.begin(), d.removed.end());
     QSet<Guid> seen;
@@ -360,7 +378,7 @@ SavedInvoice InvoiceStore::write(const InvoiceDraft& d, const Guid& user) {
     QSqlQuery updateLine = m_db.prepare(QStringLiteral(
         "UPDATE pu00 SET matguid = ?, amount = ?, price = ?, nunit = ?, bdisc = ?, depGuid = ?, "
         "guidcurr = ?, num = ?, currval = ?, vald = ?, geft = ?, unitguid = ? WHERE guid = ?"));
-    for (const InvoiceLine& l : d.lines) {
+    for (const InvoiceLine& l : lines) {
         const Guid depot = l.depot.isNone() ? d.depot : l.depot;
         const QString unitName = units.value(l.material).unitName(l.unit);
         const Guid currency = l.currency.isNull() ? Guid::zero() : l.currency;
@@ -398,7 +416,7 @@ SavedInvoice InvoiceStore::write(const InvoiceDraft& d, const Guid& user) {
     if (updatesPurchasePrices(d.kind)) {
         // Row by row the later line wins, so keep the last price per material and unit.
         std::map<std::pair<Guid, int>, double> prices;
-        for (const InvoiceLine& l : d.lines) {
+        for (const InvoiceLine& l : lines) {
             if (existing && removed.contains(l.guid)) continue;
             const int index = units.value(l.material).unitIndex(l.unit);
             if (index != 0) prices[{l.material, index}] = l.price;

@@ -40,7 +40,9 @@ public:
     explicit InvoiceStore(Database& db) : m_db(db) {}
 
     // The number proposed for a new document of a side: one more than the count of its
-    // documents of every kind except transfer legs. A proposal: it may be taken.
+    // documents of every kind except transfer legs, or the first number after it that
+    // no document of the side has. A proposal until the save takes it under the side's
+    // numbering lock.
     QString nextNumber(int side);
 
     // The document reached from `from` in the kind's list; First and Last ignore it.

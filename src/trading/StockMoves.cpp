@@ -1,6 +1,7 @@
 #include "trading/StockMoves.h"
 
 #include "core/Database.h"
+#include "core/Numbers.h"
 
 #include <QSqlQuery>
 
@@ -75,7 +76,7 @@ QHash<Guid, MaterialUnits> readMaterialUnits(Database& db, const QList<Guid>& ma
 double baseQuantityWithGift(const QHash<Guid, MaterialUnits>& units, const LineStock& line) {
     const auto it = units.constFind(line.material);
     const double factor = it == units.constEnd() ? 0.0 : it->factor(line.unit);
-    return line.amount * factor + line.gift;
+    return roundHalfEven(line.amount * factor + line.gift, 3);
 }
 
 void StockMoves::adjust(const Guid& material, const Guid& depot, double quantityAndGift,
@@ -110,9 +111,12 @@ void StockMoves::apply(Database& db) const {
     QSqlQuery upsert = db.prepare(QStringLiteral(
         "INSERT INTO MaterialAmounts00(matguid, depotguid, amount) VALUES(?, ?, ?) "
         "ON CONFLICT(matguid, depotguid) DO UPDATE SET amount = "
-        "COALESCE(MaterialAmounts00.amount, 0) + excluded.amount"));
-    // std::map keeps the pairs sorted by material, then depot: the lock order.
-    for (const auto& [key, amount] : m_changes) db.run(upsert, {key.first, key.second, amount});
+        "ROUND((COALESCE(MaterialAmounts00.amount, 0) + excluded.amount) * 1000) / 1000"));
+    // std::map keeps the pairs sorted by material, then depot: the lock order. Each
+    // change is a sum of line quantities of three decimals; rounding it and the stored
+    // balance drops the binary error, so the balance stays the decimal sum of the lines.
+    for (const auto& [key, amount] : m_changes)
+        db.run(upsert, {key.first, key.second, roundHalfEven(amount, 3)});
 }
 
 }  // namespace tavrix

@@ -66,7 +66,7 @@ private:
     std::map<std::pair<Guid, Guid>, double> m_changes;
 };
 
-// Base units of a line (quantity by its unit's factor, plus the gift).
+// Base units of a line (quantity by its unit's factor, plus the gift), to three decimals.
 double baseQuantityWithGift(const QHash<Guid, MaterialUnits>& units, const LineStock& line);
 
 }  // namespace tavrix

@@ -65,10 +65,10 @@ void StockQuantities::rebuild() {
         m_db.execDirect(QStringLiteral(
             "INSERT INTO StockSums00 (matguid, depguid, q1, q2, q3, gifts) "
             "SELECT matguid, depguid, "
-            "SUM(CASE WHEN unitclass = 1 THEN sign * amount ELSE 0 END), "
-            "SUM(CASE WHEN unitclass = 2 THEN sign * amount ELSE 0 END), "
-            "SUM(CASE WHEN unitclass = 3 THEN sign * amount ELSE 0 END), "
-            "SUM(CASE WHEN unitclass > 0 THEN sign * geft ELSE 0 END) "
+            "ROUND((SUM(CASE WHEN unitclass = 1 THEN sign * amount ELSE 0 END)) * 1000) / 1000, "
+            "ROUND((SUM(CASE WHEN unitclass = 2 THEN sign * amount ELSE 0 END)) * 1000) / 1000, "
+            "ROUND((SUM(CASE WHEN unitclass = 3 THEN sign * amount ELSE 0 END)) * 1000) / 1000, "
+            "ROUND((SUM(CASE WHEN unitclass > 0 THEN sign * geft ELSE 0 END)) * 1000) / 1000 "
             "FROM StockLines GROUP BY matguid, depguid"));
     });
 }

@@ -181,6 +181,14 @@ private Q_SLOTS:
         QTest::newRow("unknown field") << "amount" << QJsonValue(3) << "amount";
         QTest::newRow("bad date") << "chdate" << QJsonValue(QStringLiteral("2026-13-01")) << "chdate";
         QTest::newRow("bad payment") << "typepay" << QJsonValue(2) << "typepay";
+        // Input that used to be stored as something else is refused, naming the field.
+        QTest::newRow("number 1e20") << "ordernum" << QJsonValue(1e20) << "ordernum";
+        QTest::newRow("number where text is expected") << "notes" << QJsonValue(1e300) << "notes";
+        QTest::newRow("date with trailing text") << "chdate" << QJsonValue(QStringLiteral("2026-02-28garbage"))
+                                                 << "2026-02-28garbage";
+        QTest::newRow("kind as a number") << "kind" << QJsonValue(5) << "\"kind\"";
+        QTest::newRow("number of 1 MB") << "ordernum" << QJsonValue(QString(1 << 20, u'7')) << "رقم الفاتورة";
+        QTest::newRow("bill discount 1e300") << "pr" << QJsonValue(1e300) << "\"pr\"";
         QTest::newRow("unknown document") << "guid" << QJsonValue(QStringLiteral("{5A1B6C2D-0000-4000-8000-000000000042}"))
                                           << "{5A1B6C2D-0000-4000-8000-000000000042}";
     }
@@ -197,6 +205,64 @@ private Q_SLOTS:
         const Run r = s.cli.save(doc);
         QVERIFY(r.exitCode != 0);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QCOMPARE(count(s.db, QStringLiteral("Au00")), 0);
+    }
+
+    // Files whose text is refused as it stands: the message says what was wrong.
+    void refusedFiles_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QByteArray>("to");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("top-level array") << "" << QByteArray("[]") << "مصفوفة";
+        QTest::newRow("not JSON") << "" << QByteArray("{\"kind\": \"sale\",") << "JSON";
+        QTest::newRow("NUL in the notes") << "\"1500\"" << QByteArray("\"15\\u000000\"") << "الملاحظات";
+        QTest::newRow("lone surrogate in the notes") << "\"1500\"" << QByteArray("\"15\\ud800x\"") << "الملاحظات";
+        QTest::newRow("amount 1e308") << "\"amount\": 2," << QByteArray("\"amount\": 1e308,") << "\"amount\"";
+        QTest::newRow("price 1e13") << "\"price\": 70" << QByteArray("\"price\": 1e13") << "\"price\"";
+        QTest::newRow("rate 0") << "\"currval\": 1500" << QByteArray("\"currval\": 0") << "\"currval\"";
+        QTest::newRow("above 16 MB") << "" << QByteArray(16 * 1024 * 1024 + 1, ' ') << "16";
+        QByteArray many = "{\"kind\": \"sale\", \"lines\": [";
+        for (int i = 0; i < 10001; ++i) many += i ? ",{}" : "{}";
+        QTest::newRow("10 001 lines") << "" << (many + "]}") << "10000";
+    }
+    void refusedFiles() {
+        QFETCH(QString, from);
+        QFETCH(QByteArray, to);
+        QFETCH(QString, message);
+        Shop s;
+        QByteArray text = QJsonDocument(s.sale()).toJson(QJsonDocument::Compact);
+        text.replace(",\"", ", \"").replace("\":", "\": ");
+        if (from.isEmpty())
+            text = to;
+        else {
+            QVERIFY(text.contains(from.toUtf8()));
+            text.replace(from.toUtf8(), to);
+        }
+        const Run r = s.cli.save(text);
+        QVERIFY(r.exitCode != 0);
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QCOMPARE(count(s.db, QStringLiteral("Au00")), 0);
+    }
+
+    // A save the database fails prints the save's message and the database's words,
+    // and nothing of the driver's statements it could not free afterwards.
+    void failedSavePrintsOnlyTheFailure() {
+        Shop s;
+        if (s.db.engine() == Engine::Sqlite)
+            s.db.execDirect(QStringLiteral("CREATE TRIGGER fail_pu00 BEFORE INSERT ON pu00 WHEN NEW.amount = 3 "
+                                           "BEGIN SELECT RAISE(ABORT, 'injected failure'); END"));
+        else {
+            s.db.execDirect(QStringLiteral("CREATE FUNCTION fail_pu00() RETURNS trigger AS $$ BEGIN "
+                                           "IF NEW.amount = 3 THEN RAISE EXCEPTION 'injected failure'; END IF; "
+                                           "RETURN NEW; END $$ LANGUAGE plpgsql"));
+            s.db.execDirect(QStringLiteral("CREATE TRIGGER fail_pu00 BEFORE INSERT ON pu00 "
+                                           "FOR EACH ROW EXECUTE FUNCTION fail_pu00()"));
+        }
+        const Run r = s.cli.save(s.sale());
+        QVERIFY(r.exitCode != 0);
+        QVERIFY2(r.err.startsWith(QStringLiteral("حدث خطأ في حفظ الفاتورة تأكد من الفاتورة")), qPrintable(r.err));
+        QVERIFY2(r.err.contains(QStringLiteral("injected failure")), qPrintable(r.err));
+        QVERIFY2(!r.err.contains(QStringLiteral("Unable to free")), qPrintable(r.err));
         QCOMPARE(count(s.db, QStringLiteral("Au00")), 0);
     }
 

@@ -192,6 +192,13 @@ private Q_SLOTS:
         QTest::newRow("validity") << int(Validity) << "2027-13-45";
         QTest::newRow("rate") << int(Rate) << "1,500";
         QTest::newRow("discount") << int(Discount) << "5%";
+        // Figures beyond what a shop types, refused with the same bounds as every save.
+        QTest::newRow("quantity 1e17") << int(Amount) << "100000000000000000";
+        QTest::newRow("quantity of four decimals") << int(Amount) << "0.0005";
+        QTest::newRow("gift above the quantity bound") << int(Gift) << "1000000001";
+        QTest::newRow("price 1e13") << int(Price) << "10000000000000";
+        QTest::newRow("rate 0") << int(Rate) << "0";
+        QTest::newRow("discount 1e13") << int(Discount) << "10000000000000";
     }
     void unreadableCellsAreRefusedWhenRead() {
         QFETCH(int, column);

@@ -5,6 +5,7 @@
 #include "support/TestShop.h"
 #include "trading/InvoiceStore.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -465,6 +466,8 @@ private Q_SLOTS:
     void failureHalfWayLeavesNothing() {
         QFETCH(QString, table);
         QFETCH(bool, edit);
+        // Only the failure itself reaches the user, not the driver's echoes of it.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Unable to free statement")));
         World w;
         const Guid bad = addDepot(w.db, 3);
         const SavedInvoice saved = w.save(draft(DocumentKind::PurchaseInvoice, w.supplier, w.d1,
