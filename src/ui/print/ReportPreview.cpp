@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
@@ -86,10 +88,31 @@ bool ReportPreview::savePdf(const QString& path) {
     return true;
 }
 
+std::unique_ptr<QFileDialog> savePdfDialog(QWidget* parent, const QString& suggestedPath) {
+    auto dialog = std::make_unique<QFileDialog>(parent, ReportPreview::tr("حفظ كملف PDF"),
+                                                suggestedPath, QStringLiteral("PDF (*.pdf)"));
+    dialog->setObjectName(QStringLiteral("SavePdfDialog"));
+    // Qt's own dialog on every desktop: in Arabic (the application's translations)
+    // and right to left like the rest of the program.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setDefaultSuffix(QStringLiteral("pdf"));
+    dialog->selectFile(suggestedPath);
+    // Paths read left to right: in a right-to-left dialog "/tmp/shop" would show as
+    // "tmp/shop/".
+    for (const char* name : {"lookInCombo", "fileNameEdit"})
+        if (auto* w = dialog->findChild<QWidget*>(QLatin1String(name))) w->setLayoutDirection(Qt::LeftToRight);
+    if (auto* details = dialog->findChild<QTreeView*>(QStringLiteral("treeView")))
+        details->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    return dialog;
+}
+
 void ReportPreview::askAndSavePdf() {
-    const QString path = QFileDialog::getSaveFileName(
-        this, tr("حفظ كملف PDF"), QDir(m_session.home.dir()).filePath(fileNameFor(m_report.title)),
-        QStringLiteral("PDF (*.pdf)"));
+    const std::unique_ptr<QFileDialog> dialog =
+        savePdfDialog(this, QDir(m_session.home.dir()).filePath(fileNameFor(m_report.title)));
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return;
+    const QString path = dialog->selectedFiles().constFirst();
     if (!path.isEmpty()) savePdf(path);
 }
 

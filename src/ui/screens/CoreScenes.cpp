@@ -155,6 +155,20 @@ void addCoreScenes(SceneList& scenes) {
                           });
                           return w;
                       }});
+    // The sign-in as the program opens it: over the maximised main window, centred.
+    // The whole screen is taken.
+    scenes.push_back({QStringLiteral("TPassWForm_OverMain"), [](Session& s) {
+                          std::unique_ptr<TMainForm> w = mainForm(s, false);
+                          w->setWindowState(Qt::WindowMaximized);
+                          w->setProperty(kWholeScreen, true);
+                          TMainForm* main = w.get();
+                          afterShow(main, [main, &s] {
+                              auto* signIn = new TPassWForm(s, main);
+                              signIn->setAttribute(Qt::WA_DeleteOnClose);
+                              signIn->show();
+                          });
+                          return w;
+                      }});
     scenes.push_back({QStringLiteral("TUsers_Form"), [](Session& s) { return usersForm(s, 0); }});
     scenes.push_back({QStringLiteral("TUsers_Form_Maintenance"),
                       [](Session& s) { return usersForm(s, 1); }});

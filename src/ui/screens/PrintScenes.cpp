@@ -5,6 +5,7 @@
 #include "ui/print/TPrinter_Form.h"
 #include "ui/screens/Scenes.h"
 
+#include <QFileDialog>
 #include <QPainter>
 
 namespace tavrix::ui::screens {
@@ -85,6 +86,12 @@ void addPrintScenes(SceneList& scenes) {
                           writeTextLines(s.home.filePath(QStringLiteral("Printer.txt")),
                                          {QStringLiteral("1"), QStringLiteral("2")});
                           return std::make_unique<TPrinter_Form>(s);
+                      }});
+    // Where the PDF of a report goes: Qt's file dialog in Arabic, the path left to right.
+    scenes.push_back({QStringLiteral("SavePdfDialog"), [](Session& s) -> std::unique_ptr<QWidget> {
+                          auto w = savePdfDialog(nullptr, s.home.filePath(QStringLiteral("فاتورة مبيعات 1024.pdf")));
+                          w->resize(900, 560);
+                          return w;
                       }});
     scenes.push_back({QStringLiteral("ReportPreview_Invoice"),
                       [](Session& s) { return preview(s, print::InvoiceLayout::FullPage); }});
