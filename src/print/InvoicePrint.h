@@ -26,6 +26,10 @@ struct InvoicePrintLine {
     double lineAmount = 0;  // printed price x amount: no discount, no currency rate
     double discount = 0;  // the line's percent discount
     double currencyRate = 1;  // the line's currency rate (1: local money)
+    // The line's total at its currency rate and what its discount takes off that,
+    // both converted.
+    double localAmount = 0;
+    double discountAmount = 0;
     // What the line adds to the bill (tavrix::lineNet: its total at the currency rate,
     // less its discount), converted.
     double net = 0;

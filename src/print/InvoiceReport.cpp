@@ -137,15 +137,12 @@ Report receipt(const InvoicePrintData& d, const QDateTime& at) {
     // the bill's discounts below, add up to the total.
     for (const InvoicePrintLine& l : d.lines) {
         Row row{{l.material, l.amount, l.unit, l.price, l.lineAmount}, {}};
-        double value = l.lineAmount;
-        if (l.currencyRate != 1) {
-            value = l.lineAmount * l.currencyRate;
+        if (l.currencyRate != 1)
             row.subRows.append(QVariantList{QString(tr("سعر الصرف") + u' ' + readableNumber(l.currencyRate)),
-                                            QVariant(), QVariant(), QVariant(), value});
-        }
+                                            QVariant(), QVariant(), QVariant(), l.localAmount});
         if (l.discount != 0)
             row.subRows.append(QVariantList{QString(tr("حسم") + u' ' + readableNumber(l.discount) + QStringLiteral(" %")),
-                                            QVariant(), QVariant(), QVariant(), l.net - value});
+                                            QVariant(), QVariant(), QVariant(), -l.discountAmount});
         r.rows().append(row);
     }
     Style label = Style::label();

@@ -6,6 +6,9 @@
 #include "ui/widgets/MessageBox.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProxyStyle>
 #include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -31,6 +34,17 @@ QString fileNameFor(const QString& title) {
     if (name.isEmpty()) name = QStringLiteral("Tavrix");
     return name + QStringLiteral(".pdf");
 }
+
+// Draws a widget's own texts left to right whatever the application's direction: the
+// folder of the file dialog is painted by the style, which would lay "/tmp/shop" out
+// right to left as "tmp/shop/".
+class LeftToRightTexts : public QProxyStyle {
+public:
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
+                      const QString& text, QPalette::ColorRole role) const override {
+        QProxyStyle::drawItemText(painter, rect, flags | Qt::TextForceLeftToRight, palette, enabled, text, role);
+    }
+};
 
 }  // namespace
 
@@ -100,9 +114,15 @@ std::unique_ptr<QFileDialog> savePdfDialog(QWidget* parent, const QString& sugge
     dialog->setDefaultSuffix(QStringLiteral("pdf"));
     dialog->selectFile(suggestedPath);
     // Paths read left to right: in a right-to-left dialog "/tmp/shop" would show as
-    // "tmp/shop/".
-    for (const char* name : {"lookInCombo", "fileNameEdit"})
-        if (auto* w = dialog->findChild<QWidget*>(QLatin1String(name))) w->setLayoutDirection(Qt::LeftToRight);
+    // "tmp/shop/". (The file name keeps the direction of its own text.)
+    if (auto* folder = dialog->findChild<QComboBox*>(QStringLiteral("lookInCombo"))) {
+        folder->setLayoutDirection(Qt::LeftToRight);
+        auto* style = new LeftToRightTexts;
+        style->setParent(folder);
+        folder->setStyle(style);
+    }
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        name->setLayoutDirection(Qt::LeftToRight);
     if (auto* details = dialog->findChild<QTreeView*>(QStringLiteral("treeView")))
         details->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     return dialog;

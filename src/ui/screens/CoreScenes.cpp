@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTabWidget>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 
 #include <functional>
@@ -159,7 +161,10 @@ void addCoreScenes(SceneList& scenes) {
     // The whole screen is taken.
     scenes.push_back({QStringLiteral("TPassWForm_OverMain"), [](Session& s) {
                           std::unique_ptr<TMainForm> w = mainForm(s, false);
+                          // Maximised (without a window manager under Xvfb: the screen's size).
                           w->setWindowState(Qt::WindowMaximized);
+                          if (const QScreen* screen = QGuiApplication::primaryScreen())
+                              w->resize(screen->availableGeometry().size());
                           w->setProperty(kWholeScreen, true);
                           TMainForm* main = w.get();
                           afterShow(main, [main, &s] {

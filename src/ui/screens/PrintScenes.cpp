@@ -1,6 +1,8 @@
 #include "core/TextFiles.h"
 #include "print/InvoicePrint.h"
 #include "print/InvoiceReport.h"
+#include "core/Numbers.h"
+#include "trading/InvoiceTotals.h"
 #include "ui/print/ReportPreview.h"
 #include "ui/print/TPrinter_Form.h"
 #include "ui/screens/Scenes.h"
@@ -52,6 +54,7 @@ print::InvoicePrintData sampleInvoice() {
                                QStringLiteral("معكرونة"), QStringLiteral("عدس أحمر مجروش")};
     const QStringList units = {QStringLiteral("كيس"), QStringLiteral("كرتونة"), QStringLiteral("علبة")};
     double total = 0;
+    QList<LineFigures> figures;
     for (int i = 0; i < 12; ++i) {
         print::InvoicePrintLine l;
         l.number = i + 1;
@@ -63,10 +66,16 @@ print::InvoicePrintData sampleInvoice() {
         l.discount = i % 3 == 0 ? 5 : 0;
         l.depot = d.depot;
         l.gift = i % 4 == 0 ? 1 : 0;
-        total += l.lineAmount;
+        l.net = lineNet({l.amount, l.price, l.currencyRate, l.discount});
+        l.localAmount = l.lineAmount;
+        l.discountAmount = roundHalfEven(l.lineAmount - l.net, 3);
+        figures << LineFigures{l.amount, l.price, l.currencyRate, l.discount};
+        total += l.net;
         d.lines << l;
     }
-    d.billTotal = total - d.discount;
+    d.linesNet = total;
+    d.percentOff = roundHalfEven(total - billTotal(figures, d.percentDiscount, 0), 3);
+    d.billTotal = billTotal(figures, d.percentDiscount, d.discount);
     d.picture = sampleLogo();
     return d;
 }
