@@ -238,9 +238,21 @@ void benchEngine(const QString& engine, const Args& args) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList argv2 = QCoreApplication::arguments().mid(1);
+    static const char kUsage[] =
+        "usage: tavrix-bench [--engine sqlite|postgresql|both] [--materials N] [--depots N]\n"
+        "                    [--lines N] [--lines-per-document K] [--sample N] [--db FILE]\n"
+        "Fills a demo shop on each engine and prints the measured times.\n";
+    if (argv2.contains(u"--help") || argv2.contains(u"-h")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     Args args;
-    for (qsizetype i = 0; i + 1 < argv2.size(); i += 2) {
+    for (qsizetype i = 0; i < argv2.size(); i += 2) {
         const QString& k = argv2[i];
+        if (i + 1 >= argv2.size()) {
+            std::fprintf(stderr, "%s needs a value\n%s", qPrintable(k), kUsage);
+            return 2;
+        }
         const QString& v = argv2[i + 1];
         if (k == u"--engine") args.engines = v == u"both" ? args.engines : QStringList{v};
         else if (k == u"--materials") args.materials = v.toInt();
@@ -250,7 +262,7 @@ int main(int argc, char** argv) {
         else if (k == u"--sample") args.sample = v.toInt();
         else if (k == u"--db") args.sqliteFile = v;
         else {
-            std::fprintf(stderr, "unknown option %s\n", qPrintable(k));
+            std::fprintf(stderr, "unknown option %s\n%s", qPrintable(k), kUsage);
             return 2;
         }
     }

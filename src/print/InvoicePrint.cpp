@@ -107,11 +107,25 @@ InvoicePrintData loadInvoicePrint(Database& db, const Guid& document, const Stor
             }
         }
         line.depot = q.value(13).toString().trimmed();
-        data.lines.append(line);
         // An empty rate counts as 1 in the bill total, as in the invoice window.
-        bill.append({line.amount, price, q.value(4).isNull() ? 1.0 : q.value(4).toDouble(),
-                     line.discount});
+        line.currencyRate = q.value(4).isNull() ? 1.0 : q.value(4).toDouble();
+        bill.append({line.amount, price, line.currencyRate, line.discount});
+        // Every figure is a sum or difference of amounts of three decimals: rounded to
+        // three decimals, it prints without the noise of binary fractions.
+        const double net = lineNet(bill.last());
+        const double local = lineTotal(line.amount, price) * line.currencyRate;
+        line.net = net * rate;
+        line.localAmount = roundHalfEven(local, 3) * rate;
+        line.discountAmount = roundHalfEven(local - net, 3) * rate;
+        data.lines.append(line);
     }
+    // The same figures as the bill total, step by step, so that a print can show how
+    // the lines come to the total.
+    double sum = 0;
+    for (const LineFigures& l : bill) sum += lineNet(l);
+    sum = roundHalfEven(sum, 3);
+    data.linesNet = sum * rate;
+    data.percentOff = roundHalfEven(sum - tavrix::billTotal(bill, data.percentDiscount, 0), 3) * rate;
     data.billTotal = tavrix::billTotal(bill, data.percentDiscount, discount) * rate;
 
     const AccountKind kind = data.side == 0 ? AccountKind::Supplier : AccountKind::Customer;

@@ -25,6 +25,14 @@ struct InvoicePrintLine {
     double price = 0;     // converted
     double lineAmount = 0;  // printed price x amount: no discount, no currency rate
     double discount = 0;  // the line's percent discount
+    double currencyRate = 1;  // the line's currency rate (1: local money)
+    // The line's total at its currency rate and what its discount takes off that,
+    // both converted.
+    double localAmount = 0;
+    double discountAmount = 0;
+    // What the line adds to the bill (tavrix::lineNet: its total at the currency rate,
+    // less its discount), converted.
+    double net = 0;
     QString depot;
     int gift = 0;
 };
@@ -44,6 +52,8 @@ struct InvoicePrintData {
     double percentDiscount = 0;
     QString notes;         // "." when empty
     double remaining = 0;  // the counterparty's balance rounded as the statement shows it, converted
+    double linesNet = 0;    // the sum of the lines' nets, converted
+    double percentOff = 0;  // what the percent discount takes off that sum, converted
     double billTotal = 0;  // the bill total as the invoice window computes it (tavrix::billTotal), converted
     double rate = 1;
     StoreInfo store;

@@ -1,5 +1,7 @@
 #include "print/InvoiceReport.h"
 
+#include "print/PrintFormat.h"
+
 #include <QCoreApplication>
 
 namespace tavrix::print {
@@ -130,10 +132,32 @@ Report receipt(const InvoicePrintData& d, const QDateTime& at) {
                  {tr("الوحدة"), 1},
                  {tr("افرادي"), 1.1, Align::Center},
                  {tr("المجموع"), 1.3, Align::Center}};
-    for (const InvoicePrintLine& l : d.lines)
-        r.rows().append({{l.material, l.amount, l.unit, l.price, l.lineAmount}});
+    // Under a line in another currency, its amount at the rate; under a line with a
+    // discount, what the discount takes off: the figures of the "المجموع" column, with
+    // the bill's discounts below, add up to the total.
+    for (const InvoicePrintLine& l : d.lines) {
+        Row row{{l.material, l.amount, l.unit, l.price, l.lineAmount}, {}};
+        if (l.currencyRate != 1)
+            row.subRows.append(QVariantList{QString(tr("سعر الصرف") + u' ' + readableNumber(l.currencyRate)),
+                                            QVariant(), QVariant(), QVariant(), l.localAmount});
+        if (l.discount != 0)
+            row.subRows.append(QVariantList{QString(tr("حسم") + u' ' + readableNumber(l.discount) + QStringLiteral(" %")),
+                                            QVariant(), QVariant(), QVariant(), -l.discountAmount});
+        r.rows().append(row);
+    }
+    Style label = Style::label();
+    label.scale = 1.05;
+    if (d.percentOff != 0 || d.discount != 0) {
+        r.summary.append(Line{Cell(tr("المجموع"), 1, label), Cell(d.linesNet, 1, label)});
+        if (d.percentOff != 0)
+            r.summary.append(Line{Cell(QString(tr("حسم مئوي") + u' ' + readableNumber(d.percentDiscount) +
+                                               QStringLiteral(" %")), 1, label),
+                                  Cell(-d.percentOff, 1, label)});
+        if (d.discount != 0) r.summary.append(Line{Cell(tr("حسم"), 1, label), Cell(-d.discount, 1, label)});
+    }
     Line total = totalLine(d, 1.15);
     total.cells.removeLast();
+    total.gapBeforeMm = r.summary.isEmpty() ? 0 : 1;
     r.summary.append(total);
     return r;
 }

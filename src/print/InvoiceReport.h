@@ -13,7 +13,9 @@ namespace tavrix::print {
 //   counterparty, depot, payment, discounts, notes, the shop, the remaining amount,
 //   nine columns with a running number, the bill total and the shop's footer lines;
 // - the receipt (an 80 mm roll): the shop, "Tavrix/QELM", number, date and time, five
-//   narrow columns, the bill total;
+//   narrow columns; under a line its amount at its currency's rate and its discount,
+//   then the sum of the lines and the bill's discounts when it has any, and the bill
+//   total, so that the printed figures add up;
 // - the numbered lines (A4/2): as the full page with seven columns headed "مسلسل".
 Report invoiceReport(const InvoicePrintData& data, InvoiceLayout layout,
                      const QDateTime& printedAt = QDateTime::currentDateTime());

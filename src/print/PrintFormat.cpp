@@ -32,7 +32,7 @@ QString cellText(const QVariant& value) {
     }
 }
 
-bool readsLeftToRight(const QVariant& value, const QString& text) {
+bool isFigure(const QVariant& value) {
     switch (value.typeId()) {
         case QMetaType::Double:
         case QMetaType::Float:
@@ -43,8 +43,12 @@ bool readsLeftToRight(const QVariant& value, const QString& text) {
         case QMetaType::QDate:
         case QMetaType::QTime:
         case QMetaType::QDateTime: return true;
-        default: break;
+        default: return false;
     }
+}
+
+bool readsLeftToRight(const QVariant& value, const QString& text) {
+    if (isFigure(value)) return true;
     for (QChar c : text) {
         switch (c.direction()) {
             case QChar::DirR:

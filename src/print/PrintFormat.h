@@ -15,6 +15,9 @@ QString readableNumber(double value);
 // (2026-12-13), times as 14:05:09, everything else as its text.
 QString cellText(const QVariant& value);
 
+// True for figures: numbers, dates and times. A figure is never broken over two lines.
+bool isFigure(const QVariant& value);
+
 // True for values printed left to right inside a right-to-left report: numbers, dates,
 // times, and texts without right-to-left letters.
 bool readsLeftToRight(const QVariant& value, const QString& text);

@@ -34,12 +34,9 @@ QString printerFilePath(const ProgramHome& home) {
 }
 
 InvoiceLayout invoiceLayoutFor(const ProgramHome& home, int side) {
-    const QStringList lines = readTextLines(printerFilePath(home));
-    switch (layoutIndex(lines, side == 0 ? 0 : 1).value_or(0)) {
-        case 1: return InvoiceLayout::Receipt;
-        case 2: return InvoiceLayout::FullPage;
-        default: return InvoiceLayout::NumberedLines;
-    }
+    // What the print settings window shows is what prints, also before it was saved.
+    const PrinterChoice choice = readPrinterChoice(home);
+    return InvoiceLayout(side == 0 ? choice.purchases : choice.sales);
 }
 
 QImage invoicePicture(const ProgramHome& home) {

@@ -23,8 +23,10 @@ enum class InvoiceLayout {
 // "printer.txt" written by hand is found too.
 QString printerFilePath(const ProgramHome& home);
 
-// The layout the invoice printing uses for a side: 1 receipt, 2 full page, anything
-// else (0, a missing line or file, text that is no number) the numbered lines.
+// The layout the invoice printing uses for a side: the index the print settings window
+// shows (readPrinterChoice), so that one default is shown and used: without a file, or
+// for a line that is missing or no index, the numbered lines for purchases and the
+// receipt for sales.
 InvoiceLayout invoiceLayoutFor(const ProgramHome& home, int side);
 
 // The shop's picture printed on the full-page invoice: "Logo.png" or else "Logo.jpg"

@@ -16,6 +16,12 @@ namespace tavrix::print {
 // paginates and repeats the page header (with the column headings in force) on every
 // page. Running totals and running numbers are computed while the bands are laid out,
 // from 0 (or 1) at every print.
+//
+// Figures (numbers, dates, times) never break over two lines. The detail columns are
+// sized from what they print, measured in the report's font: each as wide as its
+// widest figure and its longest word, the texts that wrap (a name) taking what is left;
+// when the page is too narrow for the figures (a roll), their font steps down. Cells of
+// a line keep their shares unless a figure or word needs more.
 
 // Where a text stands in its cell, in reading order: Start is the right edge of a
 // right-to-left report.
@@ -38,7 +44,8 @@ struct Style {
 };
 
 // One cell: a text, a number (printed readably, left to right), a date, or the current
-// value of a running total. `width` is the cell's share of the line.
+// value of a running total. `width` is the cell's share of the line; a cell whose
+// figure or longest word does not fit its share takes room from the others.
 struct Cell {
     QVariant value;
     qreal width = 1;
@@ -69,6 +76,8 @@ struct Column {
     enum class Counter { None, Report, Group };
 
     QString heading;
+    // The column's share of the room left once every column holds its content on one
+    // line (when the page has that room).
     qreal width = 1;
     Align align = Align::Start;
     // A running number (1, 2, ...) instead of a value: over the whole print, or
@@ -112,6 +121,8 @@ struct Report {
     QImage picture;
 
     QList<Column> columns;
+    // The sub-detail band's columns, indented under their own headings; none: the
+    // sub-detail rows print in the detail's columns (no running number), not indented.
     QList<Column> subColumns;
     // Column headings under the page header on every page (a flat list), or in each
     // group's heading (and again on each page the group continues on).

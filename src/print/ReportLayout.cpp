@@ -8,12 +8,36 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <numeric>
 
 namespace tavrix::print {
 
 namespace {
 
 constexpr qreal kMmPerInch = 25.4;
+// Room between a cell's text and its border.
+constexpr qreal kPadHMm = 1.5;
+constexpr qreal kPadVMm = 0.7;
+// The figures' font steps down by these fractions, no smaller than the last, when the
+// columns do not fit the page (a narrow roll).
+constexpr qreal kScaleStep = 0.05;
+constexpr qreal kSmallestScale = 0.6;
+// A word of a text column is kept whole only while it takes no more than this part of
+// the band; a longer one breaks where it must.
+constexpr qreal kLongestWholeWord = 0.35;
+
+// One cell to lay out: its value and its style.
+struct CellSpec {
+    QVariant value;
+    Style style;
+};
+
+// A column set (or a line) fitted to the band: each cell's width in device pixels and
+// the scale of the figures' font.
+struct Fit {
+    QList<qreal> widths;
+    qreal figureScale = 1;
+};
 
 Qt::Alignment absoluteAlignment(Align a) {
     switch (a) {
@@ -43,16 +67,34 @@ private:
     qreal mm(qreal v) const { return v * m_dpi / kMmPerInch; }
     qreal basePt() const { return m_report.page.baseFontPt; }
 
-    PlacedText text(const QVariant& value, const Style& style, const QRectF& cell);
-    Block cellsBlock(const QList<std::pair<QVariant, Style>>& cells, const QList<qreal>& widths,
-                     qreal width);
+    QFont fontOf(const QVariant& value, const Style& style, qreal figureScale) const;
+    qreal advance(const QString& text, const QFont& font);
+    // The width a text takes on one line, and that of its longest word.
+    qreal lineWidth(const QString& text, const QFont& font) { return advance(text, font); }
+    qreal longestWord(const QString& text, const QFont& font);
+    qreal padding() const { return 2 * mm(kPadHMm) + mm(0.3); }
+
+    PlacedText text(const QVariant& value, const Style& style, const QRectF& cell, qreal figureScale);
+    Block cellsBlock(const QList<CellSpec>& cells, const Fit& fit);
     Block lineBlock(const Line& line, qreal width);
     Block linesBlock(const QList<Line>& lines, qreal width);
-    // The columns' widths: their shares of the band, each widened (at the cost of the
-    // columns with room to spare) until the longest word of its heading fits.
-    QList<qreal> fittedWidths(const QList<Column>& columns, qreal width);
+    // The cells of a line take their shares of the band; a cell too narrow for its
+    // figure (whole) or its longest word takes room from the others, and the figures'
+    // font steps down when the band cannot hold them all.
+    Fit fitLine(const QList<CellSpec>& cells, const QList<qreal>& shares, qreal width);
+    // The columns sized from their content: every figure on one line, every heading
+    // word and text word whole where the band allows; what is left goes to the columns
+    // whose texts wrap (a name column), by their width shares when everything fits.
+    const Fit& fittedColumns(const QList<Column>& columns, qreal width);
+    Fit fitColumns(const QList<Column>& columns, const QList<const QVariantList*>& rows, int counterMax,
+                   qreal width);
+    bool sharedSubColumns() const { return m_report.subColumns.isEmpty(); }
+    const QList<Column>& subColumns() const {
+        return sharedSubColumns() ? m_report.columns : m_report.subColumns;
+    }
+    qreal subIndent() const { return sharedSubColumns() ? 0 : mm(8); }
     Block headingsBlock(const QList<Column>& columns, qreal indent);
-    Block rowBlock(const QList<Column>& columns, const QVariantList& values, qreal indent);
+    Block rowBlock(const QList<Column>& columns, const QVariantList& values, qreal indent, bool sub = false);
     Block sideBlock(qreal width);
     Block pictureBlock(qreal width);
     Block pageHeader();
@@ -78,44 +120,77 @@ private:
     bool m_pageFresh = true;
     const QList<Column>* m_continuedHeadings = nullptr;  // headings of the group in print
     QHash<QString, double> m_totals;
-    QHash<const QList<Column>*, QList<qreal>> m_widths;
+    QHash<const QList<Column>*, Fit> m_fits;
+    QHash<QString, qreal> m_advances;
     int m_reportCounter = 0;
     int m_groupCounter = 0;
 };
 
-PlacedText Composer::text(const QVariant& value, const Style& style, const QRectF& cell) {
+QFont Composer::fontOf(const QVariant& value, const Style& style, qreal figureScale) const {
+    QFont font = reportFont(basePt() * style.scale * (isFigure(value) ? figureScale : 1), style.bold);
+    font.setUnderline(style.underline);
+    return font;
+}
+
+qreal Composer::advance(const QString& text, const QFont& font) {
+    // Measured as the text is laid out when painted (shaped, with its bearings), so
+    // that a cell made this wide holds it on one line.
+    const QString key = font.key() + u'\x1f' + text;
+    auto it = m_advances.constFind(key);
+    if (it != m_advances.constEnd()) return *it;
+    QTextLayout layout(text, font, const_cast<QPaintDevice*>(&m_device));
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    qreal width = 0;
+    if (line.isValid()) {
+        line.setLineWidth(1e9);
+        width = line.naturalTextWidth();
+    }
+    layout.endLayout();
+    return *m_advances.insert(key, width);
+}
+
+qreal Composer::longestWord(const QString& text, const QFont& font) {
+    qreal longest = 0;
+    for (const QString& w : text.split(u' ', Qt::SkipEmptyParts)) longest = std::max(longest, advance(w, font));
+    return longest;
+}
+
+PlacedText Composer::text(const QVariant& value, const Style& style, const QRectF& cell, qreal figureScale) {
     PlacedText t;
     t.text = cellText(value);
-    t.font = reportFont(basePt() * style.scale, style.bold);
-    t.font.setUnderline(style.underline);
+    t.font = fontOf(value, style, figureScale);
     t.option.setAlignment(absoluteAlignment(style.align));
-    t.option.setWrapMode(style.wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere
-                                    : QTextOption::NoWrap);
+    // A figure never wraps: its cell is made wide enough for it.
+    t.option.setWrapMode(style.wrap && !isFigure(value) ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                                        : QTextOption::NoWrap);
     t.option.setTextDirection(readsLeftToRight(value, t.text) ? Qt::LeftToRight : Qt::RightToLeft);
     t.color = style.color;
     t.frame = style.frame;
     t.shade = style.shade;
     t.rect = cell;
-    const qreal padH = mm(1.0), padV = mm(0.5);
+    const qreal padH = mm(kPadHMm), padV = mm(kPadVMm);
     t.textRect = cell.adjusted(padH, padV, -padH, -padV);
     t.textRect.setHeight(measureText(t.text, t.font, t.option, t.textRect.width(), m_device));
     return t;
 }
 
-Block Composer::cellsBlock(const QList<std::pair<QVariant, Style>>& cells,
-                           const QList<qreal>& widths, qreal width) {
+Block Composer::cellsBlock(const QList<CellSpec>& cells, const Fit& fit) {
     Block block;
     block.items.reserve(cells.size());
-    qreal share = 0;
-    for (qreal w : widths) share += std::max<qreal>(w, 0);
-    if (share <= 0) share = 1;
     // Right to left: the first cell stands at the right edge.
+    qreal width = 0;
+    for (qreal w : fit.widths) width += w;
     qreal right = width;
     qreal tallest = 0;
-    const qreal padV = mm(0.5);
+    const qreal padV = mm(kPadVMm);
     for (qsizetype i = 0; i < cells.size(); ++i) {
-        const qreal w = width * std::max<qreal>(widths.value(i), 0) / share;
-        PlacedText t = text(cells[i].first, cells[i].second, QRectF(right - w, 0, w, 0));
+        // The last cell takes exactly what is left, so that the row ends at the edge.
+        const qreal w = i + 1 == cells.size() ? right : fit.widths.value(i);
+        PlacedText t = text(cells[i].value, cells[i].style, QRectF(right - w, 0, w, 0), fit.figureScale);
         tallest = std::max(tallest, t.textRect.height() + 2 * padV);
         block.items.append(t);
         right -= w;
@@ -129,14 +204,59 @@ Block Composer::cellsBlock(const QList<std::pair<QVariant, Style>>& cells,
     return block;
 }
 
+Fit Composer::fitLine(const QList<CellSpec>& cells, const QList<qreal>& shares, qreal width) {
+    qreal share = 0;
+    for (qreal w : shares) share += std::max<qreal>(w, 0);
+    if (share <= 0) share = 1;
+    Fit fit;
+    QList<qreal> least;
+    auto needs = [&](qreal scale) {
+        least.clear();
+        qreal sum = 0;
+        for (const CellSpec& c : cells) {
+            const QString text = cellText(c.value);
+            qreal need = 0;
+            if (!text.isEmpty()) {
+                const QFont font = fontOf(c.value, c.style, scale);
+                if (isFigure(c.value) || !c.style.wrap)
+                    need = lineWidth(text, font);
+                else
+                    need = std::min(longestWord(text, font), width * kLongestWholeWord);
+                need += padding();
+            }
+            least.append(need);
+            sum += need;
+        }
+        return sum;
+    };
+    while (needs(fit.figureScale) > width && fit.figureScale - kScaleStep >= kSmallestScale - 1e-9)
+        fit.figureScale -= kScaleStep;
+    qreal deficit = 0, room = 0;
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        fit.widths.append(width * std::max<qreal>(shares.value(i), 0) / share);
+        deficit += std::max<qreal>(0, least[i] - fit.widths[i]);
+        room += std::max<qreal>(0, fit.widths[i] - least[i]);
+    }
+    if (deficit > 0 && room > 0) {
+        const qreal take = std::min(deficit, room);
+        for (qsizetype i = 0; i < fit.widths.size(); ++i) {
+            if (fit.widths[i] < least[i])
+                fit.widths[i] += (least[i] - fit.widths[i]) * take / deficit;
+            else
+                fit.widths[i] -= (fit.widths[i] - least[i]) * take / room;
+        }
+    }
+    return fit;
+}
+
 Block Composer::lineBlock(const Line& line, qreal width) {
-    QList<std::pair<QVariant, Style>> cells;
-    QList<qreal> widths;
+    QList<CellSpec> cells;
+    QList<qreal> shares;
     for (const Cell& c : line.cells) {
         cells.append({c.total.isEmpty() ? c.value : QVariant(m_totals.value(c.total, 0.0)), c.style});
-        widths.append(c.width);
+        shares.append(c.width);
     }
-    Block block = cellsBlock(cells, widths, width);
+    Block block = cellsBlock(cells, fitLine(cells, shares, width));
     if (line.ruleBelow) {
         PlacedText rule;  // a frame without height: a line under the band
         rule.rect = QRectF(0, block.height, width, 0);
@@ -152,61 +272,161 @@ Block Composer::linesBlock(const QList<Line>& lines, qreal width) {
     return all;
 }
 
-QList<qreal> Composer::fittedWidths(const QList<Column>& columns, qreal width) {
-    auto cached = m_widths.constFind(&columns);
-    if (cached != m_widths.constEnd()) return *cached;
+const Fit& Composer::fittedColumns(const QList<Column>& columns, qreal width) {
+    auto cached = m_fits.constFind(&columns);
+    if (cached != m_fits.constEnd()) return *cached;
+    // The values the columns print: the detail rows, or the sub-detail rows, or both
+    // when the sub-detail rows print in the detail's columns.
+    QList<const QVariantList*> rows;
+    int counterMax = 0;
+    const bool main = &columns == &m_report.columns;
+    for (const Group& g : m_report.groups) {
+        for (const Row& r : g.rows) {
+            if (main) {
+                rows.append(&r.values);
+                ++counterMax;
+            }
+            if (!main || sharedSubColumns())
+                for (const QVariantList& sub : r.subRows) rows.append(&sub);
+        }
+    }
+    return *m_fits.insert(&columns, fitColumns(columns, rows, counterMax, width));
+}
+
+Fit Composer::fitColumns(const QList<Column>& columns, const QList<const QVariantList*>& rows,
+                         int counterMax, qreal width) {
+    const qsizetype n = columns.size();
+    const Style headingStyle = Style::heading();
+    const QFont headingFont = reportFont(basePt() * headingStyle.scale, headingStyle.bold);
+    const QFont body = reportFont(basePt());
+    const qreal pad = padding();
+    // Per column: the heading's longest word and whole line, the widest figure at the
+    // full size, the longest text word and the widest text on one line.
+    QList<qreal> headWord(n, 0), headLine(n, 0), figure(n, 0), word(n, 0), text(n, 0);
+    for (qsizetype i = 0; i < n; ++i) {
+        headWord[i] = longestWord(columns[i].heading, headingFont);
+        headLine[i] = lineWidth(columns[i].heading, headingFont);
+        if (columns[i].counter != Column::Counter::None && counterMax > 0)
+            figure[i] = lineWidth(QString::number(counterMax), body);
+    }
+    QHash<QString, std::pair<qreal, qreal>> seen;  // the same text (a depot's name) is measured once
+    for (const QVariantList* values : rows) {
+        for (qsizetype i = 0; i < n && i < values->size(); ++i) {
+            if (columns[i].counter != Column::Counter::None) continue;
+            const QVariant& v = values->at(i);
+            const QString t = cellText(v);
+            if (t.isEmpty()) continue;
+            if (isFigure(v)) {
+                figure[i] = std::max(figure[i], lineWidth(t, body));
+                continue;
+            }
+            auto known = seen.constFind(t);
+            if (known == seen.constEnd()) known = seen.insert(t, {lineWidth(t, body), longestWord(t, body)});
+            text[i] = std::max(text[i], known->first);
+            word[i] = std::max(word[i], known->second);
+        }
+    }
     qreal share = 0;
     for (const Column& c : columns) share += std::max<qreal>(c.width, 0);
     if (share <= 0) share = 1;
-    const Style heading = Style::heading();
-    const QFontMetricsF metrics(reportFont(basePt() * heading.scale, heading.bold),
-                                const_cast<QPaintDevice*>(&m_device));
-    const qreal padding = mm(2.4);
-    QList<qreal> widths, least;
-    qreal deficit = 0, room = 0;
-    for (const Column& c : columns) {
-        qreal word = 0;
-        for (const QString& w : c.heading.split(u' ', Qt::SkipEmptyParts))
-            word = std::max(word, metrics.horizontalAdvance(w));
-        widths.append(width * std::max<qreal>(c.width, 0) / share);
-        least.append(word + padding);
-        deficit += std::max<qreal>(0, least.last() - widths.last());
-        room += std::max<qreal>(0, widths.last() - least.last());
-    }
-    if (deficit > 0 && room > 0) {
-        const qreal take = std::min(deficit, room);
-        for (qsizetype i = 0; i < widths.size(); ++i) {
-            if (widths[i] < least[i])
-                widths[i] = widths[i] + (least[i] - widths[i]) * take / deficit;
-            else
-                widths[i] -= (widths[i] - least[i]) * take / room;
+    // Figures are measured at the full size; a smaller font takes proportionally less.
+    // A column of texts keeps most of its share (where its texts need it) before the
+    // figures grow smaller, so that a name is not squeezed to a word per line.
+    auto need = [&](qsizetype i, qreal scale, bool wholeWords) {
+        qreal w = figure[i] * scale * 1.02;
+        if (wholeWords) {
+            const qreal kept = std::min(text[i], width * std::max<qreal>(columns[i].width, 0) / share * 0.75 - pad);
+            w = std::max({w, headWord[i], std::min(word[i], width * kLongestWholeWord), kept});
         }
+        return w + pad;
+    };
+    auto natural = [&](qsizetype i, qreal scale) {
+        return std::max({figure[i] * scale * 1.02, headLine[i], text[i]}) + pad;
+    };
+    // Whole words at the full size if the band allows; else the figures step down;
+    // else words may break too, the figures smaller still.
+    Fit fit;
+    bool wholeWords = true;
+    auto total = [&](qreal scale, bool whole) {
+        qreal sum = 0;
+        for (qsizetype i = 0; i < n; ++i) sum += need(i, scale, whole);
+        return sum;
+    };
+    bool found = false;
+    for (bool whole : {true, false}) {
+        for (qreal scale = 1; scale >= kSmallestScale - 1e-9; scale -= kScaleStep) {
+            if (total(scale, whole) <= width) {
+                fit.figureScale = scale;
+                wholeWords = whole;
+                found = true;
+                break;
+            }
+        }
+        if (found) break;
     }
-    m_widths.insert(&columns, widths);
-    return widths;
+    if (!found) {
+        fit.figureScale = kSmallestScale;
+        wholeWords = false;
+    }
+
+    QList<qreal> least(n), most(n);
+    qreal sumLeast = 0, sumMost = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        least[i] = need(i, fit.figureScale, wholeWords);
+        most[i] = std::max(least[i], natural(i, fit.figureScale));
+        sumLeast += least[i];
+        sumMost += most[i];
+    }
+    fit.widths.resize(n);
+    if (sumMost <= width) {
+        // Everything fits on one line: the room left goes by the columns' shares.
+        for (qsizetype i = 0; i < n; ++i)
+            fit.widths[i] = most[i] + (width - sumMost) * std::max<qreal>(columns[i].width, 0) / share;
+    } else if (sumLeast <= width) {
+        // Every column holds its content on one line but the widest share (the name),
+        // which takes what is left and wraps; when that is not enough, the next widest
+        // gives up room too, and so on.
+        QList<qsizetype> order(n);
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](qsizetype a, qsizetype b) { return columns[a].width > columns[b].width; });
+        qreal shortfall = sumMost - width;
+        for (qsizetype i = 0; i < n; ++i) fit.widths[i] = most[i];
+        for (qsizetype i : order) {
+            const qreal take = std::min(shortfall, most[i] - least[i]);
+            fit.widths[i] -= take;
+            shortfall -= take;
+            if (shortfall <= 0) break;
+        }
+    } else {
+        // Nothing fits: every column gives up in proportion.
+        for (qsizetype i = 0; i < n; ++i) fit.widths[i] = least[i] * width / sumLeast;
+    }
+    return fit;
 }
 
 Block Composer::headingsBlock(const QList<Column>& columns, qreal indent) {
-    QList<std::pair<QVariant, Style>> cells;
+    QList<CellSpec> cells;
     Style style = Style::heading();
     style.shade = !m_report.page.roll;  // thermal heads print grey as speckles
     for (const Column& c : columns) cells.append({c.heading, style});
-    return cellsBlock(cells, fittedWidths(columns, m_width - indent), m_width - indent);
+    return cellsBlock(cells, fittedColumns(columns, m_width - indent));
 }
 
-Block Composer::rowBlock(const QList<Column>& columns, const QVariantList& values, qreal indent) {
-    QList<std::pair<QVariant, Style>> cells;
+Block Composer::rowBlock(const QList<Column>& columns, const QVariantList& values, qreal indent, bool sub) {
+    QList<CellSpec> cells;
     for (qsizetype i = 0; i < columns.size(); ++i) {
         const Column& c = columns[i];
         Style s;
         s.align = c.align;
         s.frame = true;
         QVariant v = values.value(i);
-        if (c.counter == Column::Counter::Report) v = m_reportCounter;
-        if (c.counter == Column::Counter::Group) v = m_groupCounter;
+        // A sub-detail row in the detail's columns leaves the running number out.
+        if (c.counter == Column::Counter::Report) v = sub ? QVariant() : QVariant(m_reportCounter);
+        if (c.counter == Column::Counter::Group) v = sub ? QVariant() : QVariant(m_groupCounter);
         cells.append({v, s});
     }
-    return cellsBlock(cells, fittedWidths(columns, m_width - indent), m_width - indent);
+    return cellsBlock(cells, fittedColumns(columns, m_width - indent));
 }
 
 Block Composer::sideBlock(qreal width) {
@@ -215,8 +435,8 @@ Block Composer::sideBlock(qreal width) {
         Style brand = Style::label();
         brand.align = Align::Center;
         brand.wrap = false;
-        Block names = cellsBlock({{QStringLiteral("Tavrix"), brand}}, {1}, width);
-        names.stack(cellsBlock({{QStringLiteral("QELM"), brand}}, {1}, width));
+        Block names = cellsBlock({{QStringLiteral("Tavrix"), brand}}, Fit{{width}});
+        names.stack(cellsBlock({{QStringLiteral("QELM"), brand}}, Fit{{width}}));
         PlacedText frame;
         frame.rect = QRectF(0, 0, width, names.height);
         frame.frame = true;
@@ -227,8 +447,8 @@ Block Composer::sideBlock(qreal width) {
     if (m_report.printedAt.isValid()) {
         Style s = Style::centered();
         s.wrap = false;
-        Block when = cellsBlock({{printedDate(m_report.printedAt), s}}, {1}, width);
-        when.stack(cellsBlock({{printedTime(m_report.printedAt), s}}, {1}, width));
+        Block when = cellsBlock({{printedDate(m_report.printedAt), s}}, Fit{{width}});
+        when.stack(cellsBlock({{printedTime(m_report.printedAt), s}}, Fit{{width}}));
         side.stack(when, side.height > 0 ? mm(1) : 0);
     }
     return side;
@@ -349,12 +569,11 @@ LaidOutReport Composer::run() {
             ++m_groupCounter;
             addTotals(row.values, false);
             flow(rowBlock(m_report.columns, row.values, 0));
-            const qreal indent = mm(8);
+            const qreal indent = subIndent();
             if (!row.subRows.isEmpty() && subHeadings) flow(headingsBlock(m_report.subColumns, indent));
             for (const QVariantList& sub : row.subRows) {
                 addTotals(sub, true);
-                Block b = rowBlock(m_report.subColumns, sub, indent);
-                flow(b);
+                flow(rowBlock(subColumns(), sub, indent, true));
             }
         }
         m_continuedHeadings = nullptr;

@@ -239,6 +239,8 @@ void InvoiceEntry::applyPriceLevel(InvoiceLines& lines, PriceLevel level) {
 }
 
 QStringList InvoiceEntry::stockWarnings(const Guid& material, const Guid& depot) {
+    // The quantity is a depot's: with no depot chosen yet there is nothing to warn about.
+    if (depot.isNone()) return {};
     const double q = StockQuantities(m_db).of(material, depot, false);
     QSqlQuery limits = m_db.exec(
         QStringLiteral("SELECT COALESCE(maxm, 0), COALESCE(minm, 0) FROM mat00 WHERE guid = ?"), {material});
@@ -254,6 +256,7 @@ QStringList InvoiceEntry::stockWarnings(const Guid& material, const Guid& depot)
 
 bool InvoiceEntry::notEnoughStock(const Guid& material, const Guid& unit, double quantity,
                                   const Guid& depot) {
+    if (depot.isNone()) return false;
     const MaterialUnits units = readMaterialUnits(m_db, {material}).value(material);
     const double wanted = roundHalfEven(quantity * units.factor(unit), 3);
     return StockQuantities(m_db).of(material, depot, false) < wanted;
@@ -273,6 +276,7 @@ bool InvoiceEntry::belowPurchasePrice(const Guid& material, const Guid& unit, do
 }
 
 QString InvoiceEntry::stockLimitMessage(const Guid& material, const Guid& depot) {
+    if (depot.isNone()) return {};
     const double balance =
         m_db.scalar(QStringLiteral("SELECT COALESCE(amount, 0) FROM MaterialAmounts00 WHERE matguid = ? "
                                    "AND depotguid = ?"),

@@ -82,7 +82,8 @@ public:
     void applyPriceLevel(InvoiceLines& lines, PriceLevel level);
 
     // Short messages when the material's computed stock quantity in the depot has left
-    // its limits or is not above 0 (sales invoices).
+    // its limits or is not above 0 (sales invoices). These three warnings wait for a
+    // depot (the line's or the header's): with none they say nothing.
     QStringList stockWarnings(const Guid& material, const Guid& depot);
     // True when the computed stock quantity is less than the line's base quantity.
     bool notEnoughStock(const Guid& material, const Guid& unit, double quantity, const Guid& depot);

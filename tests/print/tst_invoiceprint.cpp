@@ -5,6 +5,7 @@
 #include "core/Startup.h"
 #include "core/TextFiles.h"
 #include "print/InvoiceReport.h"
+#include "print/PrintFormat.h"
 #include "print/ReportRenderer.h"
 #include "support/TestShop.h"
 #include "trading/DocumentKind.h"
@@ -343,6 +344,127 @@ private Q_SLOTS:
         QVERIFY2(a.height() > 40 && a.height() < 150, qPrintable(QString::number(a.height())));
         QVERIFY(b.height() > a.height() + 150);
         QVERIFY(wordsOf(lineWith(text, QStringLiteral("اجمالي الفاتورة"))).contains(QStringLiteral("3660")));
+    }
+
+    // The receipt prints each line's discount under it and the bill's discounts above
+    // the total: read back from the PDF, the line amounts and the discounts add up to
+    // the sum of the lines, and that less the bill's discounts to the total.
+    void receiptAddsUp_data() {
+        QTest::addColumn<double>("percent");
+        QTest::addColumn<double>("discount");
+        QTest::addColumn<double>("rate");  // the conversion of the print
+        QTest::newRow("line and bill discounts") << 2.0 << 1000.0 << 1.0;
+        QTest::newRow("line discounts only") << 0.0 << 0.0 << 1.0;
+        QTest::newRow("amount only, converted") << 0.0 << 0.5 << 1500.0;
+    }
+    void receiptAddsUp() {
+        QFETCH(double, percent);
+        QFETCH(double, discount);
+        QFETCH(double, rate);
+        TestShop test;
+        Shop shop(test.db());
+        Header h;
+        h.counterparty = shop.customer;
+        h.depot = shop.depot;
+        h.percent = percent;
+        h.discount = discount;
+        const Guid doc = addDocument(shop.db, h);
+        addLine(shop.db, doc, {1, shop.sugar.guid, shop.sugar.u1, 3, 10, 10, shop.depot, 1, 0});
+        addLine(shop.db, doc, {2, shop.rice.guid, shop.rice.u1, 2, 2036525, 0, shop.depot, 1, 0});
+        addLine(shop.db, doc, {3, shop.tea.guid, shop.tea.u1, 1, 12345678, 5, shop.depot, 1, 0});
+        const InvoicePrintData data = loadInvoicePrint(shop.db, doc, shop.store, rate);
+        const QStringList text = printed(data, InvoiceLayout::Receipt);
+        auto numbers = [](const QString& line) {
+            QList<double> found;
+            for (const QString& w : wordsOf(line)) {
+                bool ok = false;
+                const double v = w.toDouble(&ok);
+                if (ok) found << v;
+            }
+            return found;
+        };
+        // A line's amount is its largest figure (quantity x price, the quantity at least 1).
+        double lines = 0;
+        qsizetype last = -1;
+        for (const QString& name : {kSugar, kRice, kTea}) {
+            const QString line = lineWith(text, name);
+            const QList<double> figures = numbers(line);
+            QVERIFY2(!figures.isEmpty(), qPrintable(text.join(u'\n')));
+            lines += *std::max_element(figures.cbegin(), figures.cend());
+            last = std::max(last, text.indexOf(line));
+        }
+        // The subtotal is the last line naming "المجموع" (the first is the heading).
+        qsizetype subtotalAt = -1;
+        for (qsizetype i = 0; i < text.size(); ++i)
+            if (text[i].contains(QStringLiteral("المجموع"))) subtotalAt = i;
+        const bool billDiscounts = percent != 0 || discount != 0;
+        QCOMPARE(subtotalAt > last, billDiscounts);
+        const qsizetype totalAt = text.indexOf(lineWith(text, QStringLiteral("اجمالي الفاتورة")));
+        QVERIFY(totalAt > last);
+        double lineDiscounts = 0, billOff = 0;
+        int negatives = 0;
+        for (qsizetype i = 0; i < totalAt; ++i)
+            for (double v : numbers(text[i]))
+                if (v < 0) {
+                    ++negatives;
+                    (billDiscounts && i > subtotalAt ? billOff : lineDiscounts) += v;
+                }
+        QCOMPARE(negatives, 2 + (percent != 0) + (discount != 0));
+        QCOMPARE(lineDiscounts, (-3 - 617283.9) * rate);
+        const QList<double> totalFigures = numbers(text[totalAt]);
+        QCOMPARE(totalFigures.size(), 1);
+        QVERIFY2(qAbs(lines + lineDiscounts + billOff - totalFigures.first()) < 0.001,
+                 qPrintable(text.join(u'\n')));
+        QCOMPARE(totalFigures.first(), data.billTotal);
+        if (billDiscounts) {
+            const QList<double> subtotal = numbers(text[subtotalAt]);
+            QCOMPARE(subtotal.size(), 1);
+            QVERIFY(qAbs(lines + lineDiscounts - subtotal.first()) < 0.001);
+        }
+    }
+
+    // A full-page invoice of 40 lines with amounts of seven and eight digits: every
+    // figure prints whole, the depot's name on the line of its row, in two pages at
+    // most; on the receipt every figure prints whole too.
+    void largeAmountsPrintWhole() {
+        TestShop test;
+        Shop shop(test.db());
+        Header h;
+        h.counterparty = shop.customer;
+        h.depot = shop.depot;
+        h.discount = 125.5;
+        const Guid doc = addDocument(shop.db, h);
+        const QList<double> prices = {2036525, 12345678, 15432093.75, 1234567.5};
+        for (int i = 1; i <= 40; ++i)
+            addLine(shop.db, doc, {i, shop.rice.guid, shop.rice.u2, double(i % 3 + 1), prices[i % 4],
+                                   i % 5 == 0 ? 2.5 : 0, shop.depot, 1, i % 7 == 0 ? 3 : 0});
+        const InvoicePrintData data = loadInvoicePrint(shop.db, doc, shop.store);
+        QString pdf;
+        const QStringList text = printed(data, InvoiceLayout::FullPage, &pdf);
+        QVERIFY2(pdfPageCount(pdf) <= 2, qPrintable(QString::number(pdfPageCount(pdf))));
+        QStringList rows;
+        for (const QString& l : text)
+            if (wordsOf(l).contains(kRice)) rows << l;
+        QCOMPARE(rows.size(), 40);
+        for (int i = 1; i <= 40; ++i) {
+            const QStringList words = wordsOf(rows[i - 1]);
+            const double price = prices[i % 4], amount = double(i % 3 + 1);
+            QVERIFY2(words.contains(readableNumber(price)) && words.contains(readableNumber(price * amount)),
+                     qPrintable(rows[i - 1]));
+            QVERIFY2(words.contains(QStringLiteral("المستودع")) && words.contains(QStringLiteral("الرئيسي")),
+                     qPrintable(rows[i - 1]));
+        }
+        QVERIFY(wordsOf(lineWith(text, QStringLiteral("اجمالي الفاتورة"))).contains(readableNumber(data.billTotal)));
+        QVERIFY(data.billTotal > 1e8);
+
+        const QStringList receipt = printed(data, InvoiceLayout::Receipt);
+        QStringList words;
+        for (const QString& l : receipt) words += wordsOf(l);
+        for (double price : prices) {
+            QVERIFY2(words.contains(readableNumber(price)), qPrintable(readableNumber(price)));
+            QVERIFY(words.contains(readableNumber(price * 3)));
+        }
+        QVERIFY(words.contains(readableNumber(data.billTotal)));
     }
 
     // A long invoice on A4/2 goes on over several pages, each with the header and the

@@ -15,20 +15,25 @@ Q_DECLARE_METATYPE(tavrix::print::InvoiceLayout)
 class TestPrintSettings : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    // The invoice printing: line 1 for typef 0, line 2 for typef 1; 1 receipt,
-    // 2 full page, anything else the numbered lines.
+    // One reading for the invoice printing and the window: line 1 for typef 0, line 2
+    // for typef 1; 0 numbered lines, 1 receipt, 2 full page. A missing file, line or
+    // index falls back to what the window shows without a file: numbered lines for
+    // purchases, the receipt for sales.
     void layoutBySide_data() {
         QTest::addColumn<QStringList>("file");  // {"<missing>"} for no file
         QTest::addColumn<InvoiceLayout>("purchases");
         QTest::addColumn<InvoiceLayout>("sales");
         using L = InvoiceLayout;
-        QTest::newRow("no file") << QStringList{QStringLiteral("<missing>")} << L::NumberedLines << L::NumberedLines;
-        QTest::newRow("empty file") << QStringList{} << L::NumberedLines << L::NumberedLines;
+        QTest::newRow("no file") << QStringList{QStringLiteral("<missing>")} << L::NumberedLines << L::Receipt;
+        QTest::newRow("empty file") << QStringList{} << L::NumberedLines << L::Receipt;
         QTest::newRow("receipts and full pages") << QStringList{"1", "2"} << L::Receipt << L::FullPage;
         QTest::newRow("full pages and receipts") << QStringList{"2", "1"} << L::FullPage << L::Receipt;
-        QTest::newRow("one line") << QStringList{"2"} << L::FullPage << L::NumberedLines;
+        QTest::newRow("both full pages") << QStringList{"2", "2"} << L::FullPage << L::FullPage;
+        QTest::newRow("numbered for both") << QStringList{"0", "0"} << L::NumberedLines << L::NumberedLines;
+        QTest::newRow("one line") << QStringList{"2"} << L::FullPage << L::Receipt;
         QTest::newRow("blanks around") << QStringList{" 1 ", "2\r"} << L::Receipt << L::FullPage;
-        QTest::newRow("no numbers") << QStringList{"x", "7"} << L::NumberedLines << L::NumberedLines;
+        QTest::newRow("no numbers") << QStringList{"x", "7"} << L::NumberedLines << L::Receipt;
+        QTest::newRow("out of range") << QStringList{"5", "-1"} << L::NumberedLines << L::Receipt;
     }
     void layoutBySide() {
         QFETCH(QStringList, file);
@@ -40,28 +45,10 @@ private Q_SLOTS:
             QVERIFY(writeTextLines(home.filePath(QStringLiteral("Printer.txt")), file));
         QCOMPARE(invoiceLayoutFor(home, 0), purchases);
         QCOMPARE(invoiceLayoutFor(home, 1), sales);
-    }
-
-    // The window: an empty file shows layout 0 for purchases and 1 for sales.
-    void windowChoice_data() {
-        QTest::addColumn<QStringList>("file");
-        QTest::addColumn<int>("purchases");
-        QTest::addColumn<int>("sales");
-        QTest::newRow("empty") << QStringList{} << 0 << 1;
-        QTest::newRow("both full pages") << QStringList{"2", "2"} << 2 << 2;
-        QTest::newRow("one line") << QStringList{"2"} << 2 << 1;
-        QTest::newRow("out of range") << QStringList{"5", "-1"} << 0 << 1;
-    }
-    void windowChoice() {
-        QFETCH(QStringList, file);
-        QFETCH(int, purchases);
-        QFETCH(int, sales);
-        QTemporaryDir dir;
-        const ProgramHome home(dir.path());
-        QVERIFY(writeTextLines(home.filePath(QStringLiteral("Printer.txt")), file));
+        // The window shows what printing uses.
         const PrinterChoice choice = readPrinterChoice(home);
-        QCOMPARE(choice.purchases, purchases);
-        QCOMPARE(choice.sales, sales);
+        QCOMPARE(choice.purchases, int(purchases));
+        QCOMPARE(choice.sales, int(sales));
     }
 
     // Saving writes the two indexes as the two lines, replacing the file; a file

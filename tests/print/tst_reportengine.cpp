@@ -5,6 +5,7 @@
 #include "print/ReportLayout.h"
 #include "print/ReportRenderer.h"
 
+#include <QFontMetricsF>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
@@ -167,6 +168,100 @@ private Q_SLOTS:
         const QStringList text = pdfLines(pdfOf(report, QStringLiteral("wrap")));
         QVERIFY(!lineWith(text, QStringLiteral("-2.5")).isEmpty());
         QCOMPARE(text.join(u' ').count(QStringLiteral("طويل")), 30);
+    }
+
+    // Figures never break over two lines: the columns are sized from their content, the
+    // name column wraps in what is left, and on a narrow roll the figures' font steps
+    // down. Read back from the layout (one line per figure, inside its cell) and from
+    // the PDF (every figure whole).
+    void figuresNeverWrap_data() {
+        QTest::addColumn<Paper>("page");
+        QTest::addColumn<int>("smaller");  // the figures' font steps down: 0 no, 1 yes, -1 either
+        QTest::newRow("A4") << Paper::a4Portrait() << 0;
+        QTest::newRow("A4/2") << Paper::a4Half() << 0;
+        QTest::newRow("80 mm roll") << Paper::receiptRoll(80) << -1;
+        QTest::newRow("58 mm roll") << Paper::receiptRoll(58) << 1;
+    }
+    void figuresNeverWrap() {
+        QFETCH(Paper, page);
+        QFETCH(int, smaller);
+        Report report;
+        report.page = page;
+        report.brandBox = false;
+        report.columns = {{QStringLiteral("اسم المادة"), 2.3},
+                          {QStringLiteral("الكمية"), 0.9, Align::Center},
+                          {QStringLiteral("افرادي"), 1.1, Align::Center},
+                          {QStringLiteral("المجموع"), 1.3, Align::Center},
+                          {QStringLiteral("الوحدة"), 1}};
+        const QList<double> figures = {2036525, 12345678, 15432093.75, 987654.125};
+        for (double f : figures)
+            report.rows().append({{QStringLiteral("رز مصري حبة طويلة ممتاز وزن خمسة كيلو"), 1000.0, f, f * 3,
+                                   QStringLiteral("كرتونة كبيرة")}});
+        report.summary.append(Line{Cell(QStringLiteral("اجمالي الفاتورة"), 1, Style::label()),
+                                   Cell(1234567890.125, 1, Style::label())});
+
+        QPdfWriter device(QStringLiteral("/dev/null"));
+        device.setResolution(300);
+        device.setPageLayout(report.page.pageLayout(report.page.roll ? 1000 : 0));
+        const LaidOutReport laid = layOutReport(report, device, device.width(), device.height());
+        const qreal base = report.page.baseFontPt;
+        bool stepped = false;
+        int nameLines = 0;
+        for (const LaidOutPage& p : laid.pages)
+            for (const PlacedBlock& b : p.blocks)
+                for (const PlacedText& t : b.block.items) {
+                    if (t.text.isEmpty()) continue;
+                    QVERIFY(t.rect.left() >= -0.01 && t.rect.right() <= device.width() + 0.01);
+                    const QFontMetricsF metrics(t.font, &device);
+                    const bool figure = t.text.front().isDigit();
+                    if (figure) {
+                        // One line, wide enough, never clipped.
+                        QVERIFY2(t.textRect.height() < 1.5 * metrics.height(), qPrintable(t.text));
+                        QVERIFY2(metrics.horizontalAdvance(t.text) <= t.textRect.width() + 0.5, qPrintable(t.text));
+                        stepped = stepped || t.font.pointSizeF() < base - 0.01;
+                    } else if (t.text.startsWith(QStringLiteral("رز"))) {
+                        nameLines = std::max(nameLines, int(t.textRect.height() / metrics.height() + 0.5));
+                    } else if (t.text == QStringLiteral("كرتونة كبيرة") && !report.page.roll) {
+                        // A short text stays on one line where the page has room.
+                        QVERIFY(t.textRect.height() < 1.5 * metrics.height());
+                    }
+                }
+        if (smaller >= 0) QCOMPARE(stepped, smaller == 1);
+        if (report.page.roll) QVERIFY(nameLines >= 2);  // the name takes what is left and wraps
+
+        QStringList words;
+        for (const QString& l : pdfLines(pdfOf(report, QStringLiteral("figures-") + QString::fromLatin1(QTest::currentDataTag()).replace(u'/', u'-'))))
+            words += wordsOf(l);
+        for (double f : figures) {
+            QVERIFY2(words.contains(readableNumber(f)), qPrintable(readableNumber(f)));
+            QVERIFY(words.contains(readableNumber(f * 3)));
+        }
+        QVERIFY(words.contains(QStringLiteral("1234567890.125")));
+    }
+
+    // Sub-detail rows without their own columns print in the detail's columns: the
+    // value of a sub-row stands under the column it belongs to.
+    void subRowsInTheDetailColumns() {
+        Report report;
+        report.brandBox = false;
+        report.page = Paper::receiptRoll(80);
+        report.columns = {{QStringLiteral("اسم المادة"), 2}, {QStringLiteral("المجموع"), 1, Align::Center}};
+        report.totals = {{QStringLiteral("off"), 1, true}};
+        report.rows().append({{QStringLiteral("سكر"), 30.0}, {{QStringLiteral("حسم 10 %"), -3.0}}});
+        report.summary.append(Line{Cell(QStringLiteral("الحسومات")), Cell::totalOf(QStringLiteral("off"))});
+        QPdfWriter device(QStringLiteral("/dev/null"));
+        device.setResolution(300);
+        device.setPageLayout(report.page.pageLayout(1000));
+        const LaidOutReport laid = layOutReport(report, device, device.width(), device.height());
+        const QList<PlacedBlock>& blocks = laid.pages.first().blocks;
+        QVERIFY(blocks.size() >= 3);  // headings, the row, its sub-row
+        const Block& row = blocks[1].block;
+        const Block& sub = blocks[2].block;
+        QCOMPARE(sub.items.size(), row.items.size());
+        for (qsizetype i = 0; i < row.items.size(); ++i) QCOMPARE(sub.items[i].rect.left(), row.items[i].rect.left());
+        QCOMPARE(sub.items[1].text, QStringLiteral("-3"));
+        QVERIFY(wordsOf(lineWith(pdfLines(pdfOf(report, QStringLiteral("subrows"))), QStringLiteral("الحسومات")))
+                    .contains(QStringLiteral("-3")));
     }
 
     void pageSizes_data() {

@@ -257,6 +257,28 @@ private Q_SLOTS:
         QVERIFY(!entry.belowPurchasePrice(w.rice.guid, w.rice.u2, 60));
         QVERIFY(!entry.belowPurchasePrice(w.rice.guid, w.sugar.u2, 1));
     }
+
+    // A sales line entered before any depot is chosen (neither the line's nor the
+    // header's): the warnings that need a depot say nothing until there is one.
+    void warningsWaitForADepot_data() {
+        QTest::addColumn<bool>("zeroKey");
+        QTest::newRow("null key") << false;
+        QTest::newRow("zero key") << true;
+    }
+    void warningsWaitForADepot() {
+        QFETCH(bool, zeroKey);
+        const Guid depot = zeroKey ? Guid::zero() : Guid();
+        World w;
+        InvoiceEntry entry(w.db, DocumentKind::SalesInvoice);
+        // rice: limits 5 and 20, nothing in any depot: every warning would speak.
+        QVERIFY(entry.stockWarnings(w.rice.guid, depot).isEmpty());
+        QVERIFY(!entry.notEnoughStock(w.rice.guid, w.rice.u1, 1, depot));
+        QVERIFY(entry.stockLimitMessage(w.rice.guid, depot).isEmpty());
+        // Once the depot is there they do.
+        QCOMPARE(entry.stockWarnings(w.rice.guid, w.d1).size(), 2);
+        QVERIFY(entry.notEnoughStock(w.rice.guid, w.rice.u1, 1, w.d1));
+        QVERIFY(!entry.stockLimitMessage(w.rice.guid, w.d1).isEmpty());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestInvoiceEntry)

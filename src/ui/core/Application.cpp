@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 namespace tavrix::ui {
 
@@ -16,6 +19,16 @@ void setupApplication(QApplication& app) {
                       QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans")});
     font.setPointSize(10);
     app.setFont(font);
+
+    // Qt's own dialogs and tool bars (the file dialog, the print preview's tool bar,
+    // the print dialog) in Arabic, whatever the workstation's language: Debian's
+    // qt6-translations-l10n. Without it they stay in English.
+    auto* qtTexts = new QTranslator(&app);
+    if (qtTexts->load(QLocale(QLocale::Arabic), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qtTexts);
+    else
+        delete qtTexts;
 }
 
 }  // namespace tavrix::ui

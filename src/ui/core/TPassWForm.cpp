@@ -6,6 +6,8 @@
 #include "ui/widgets/MessageBox.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -59,6 +61,15 @@ void TPassWForm::showEvent(QShowEvent* event) {
     m_name->clear();
     m_pass->clear();
     m_name->setFocus();
+    // Centred on the screen like the program's other dialogs. The sign-in opens as the
+    // main window first shows, before the window system has given that window its
+    // maximised size: centring over it then put this dialog in the top left corner.
+    const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        adjustSize();
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+    }
     QDialog::showEvent(event);
 }
 

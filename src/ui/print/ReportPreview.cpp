@@ -6,8 +6,13 @@
 #include "ui/widgets/MessageBox.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProxyStyle>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
@@ -29,6 +34,17 @@ QString fileNameFor(const QString& title) {
     if (name.isEmpty()) name = QStringLiteral("Tavrix");
     return name + QStringLiteral(".pdf");
 }
+
+// Draws a widget's own texts left to right whatever the application's direction: the
+// folder of the file dialog is painted by the style, which would lay "/tmp/shop" out
+// right to left as "tmp/shop/".
+class LeftToRightTexts : public QProxyStyle {
+public:
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
+                      const QString& text, QPalette::ColorRole role) const override {
+        QProxyStyle::drawItemText(painter, rect, flags | Qt::TextForceLeftToRight, palette, enabled, text, role);
+    }
+};
 
 }  // namespace
 
@@ -86,10 +102,37 @@ bool ReportPreview::savePdf(const QString& path) {
     return true;
 }
 
+std::unique_ptr<QFileDialog> savePdfDialog(QWidget* parent, const QString& suggestedPath) {
+    auto dialog = std::make_unique<QFileDialog>(parent, ReportPreview::tr("حفظ كملف PDF"),
+                                                suggestedPath, QStringLiteral("PDF (*.pdf)"));
+    dialog->setObjectName(QStringLiteral("SavePdfDialog"));
+    // Qt's own dialog on every desktop: in Arabic (the application's translations)
+    // and right to left like the rest of the program.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setDefaultSuffix(QStringLiteral("pdf"));
+    dialog->selectFile(suggestedPath);
+    // Paths read left to right: in a right-to-left dialog "/tmp/shop" would show as
+    // "tmp/shop/". (The file name keeps the direction of its own text.)
+    if (auto* folder = dialog->findChild<QComboBox*>(QStringLiteral("lookInCombo"))) {
+        folder->setLayoutDirection(Qt::LeftToRight);
+        auto* style = new LeftToRightTexts;
+        style->setParent(folder);
+        folder->setStyle(style);
+    }
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        name->setLayoutDirection(Qt::LeftToRight);
+    if (auto* details = dialog->findChild<QTreeView*>(QStringLiteral("treeView")))
+        details->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    return dialog;
+}
+
 void ReportPreview::askAndSavePdf() {
-    const QString path = QFileDialog::getSaveFileName(
-        this, tr("حفظ كملف PDF"), QDir(m_session.home.dir()).filePath(fileNameFor(m_report.title)),
-        QStringLiteral("PDF (*.pdf)"));
+    const std::unique_ptr<QFileDialog> dialog =
+        savePdfDialog(this, QDir(m_session.home.dir()).filePath(fileNameFor(m_report.title)));
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return;
+    const QString path = dialog->selectedFiles().constFirst();
     if (!path.isEmpty()) savePdf(path);
 }
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class QFileDialog;
 class QPrinter;
 
 namespace tavrix {
@@ -42,6 +43,10 @@ private:
     print::Report m_report;
     std::unique_ptr<QPrinter> m_printer;
 };
+
+// The dialog that asks where a report's PDF goes ("SavePdfDialog"): Qt's own file
+// dialog in Arabic, its folder and file name left to right, `suggestedPath` chosen.
+std::unique_ptr<QFileDialog> savePdfDialog(QWidget* parent, const QString& suggestedPath);
 
 // Shows a report in the print preview, modally.
 void previewReport(Session& session, const print::Report& report, QWidget* parent);

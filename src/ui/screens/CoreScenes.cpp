@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTabWidget>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 
 #include <functional>
@@ -152,6 +154,23 @@ void addCoreScenes(SceneList& scenes) {
                           afterShow(form, [form] {
                               form->findChild<QLineEdit*>(QStringLiteral("EName"))->setText(QStringLiteral("admin"));
                               form->findChild<QLineEdit*>(QStringLiteral("EPass"))->setText(QStringLiteral("secret"));
+                          });
+                          return w;
+                      }});
+    // The sign-in as the program opens it: over the maximised main window, centred.
+    // The whole screen is taken.
+    scenes.push_back({QStringLiteral("TPassWForm_OverMain"), [](Session& s) {
+                          std::unique_ptr<TMainForm> w = mainForm(s, false);
+                          // Maximised (without a window manager under Xvfb: the screen's size).
+                          w->setWindowState(Qt::WindowMaximized);
+                          if (const QScreen* screen = QGuiApplication::primaryScreen())
+                              w->resize(screen->availableGeometry().size());
+                          w->setProperty(kWholeScreen, true);
+                          TMainForm* main = w.get();
+                          afterShow(main, [main, &s] {
+                              auto* signIn = new TPassWForm(s, main);
+                              signIn->setAttribute(Qt::WA_DeleteOnClose);
+                              signIn->show();
                           });
                           return w;
                       }});

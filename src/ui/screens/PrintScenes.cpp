@@ -1,10 +1,13 @@
 #include "core/TextFiles.h"
 #include "print/InvoicePrint.h"
 #include "print/InvoiceReport.h"
+#include "core/Numbers.h"
+#include "trading/InvoiceTotals.h"
 #include "ui/print/ReportPreview.h"
 #include "ui/print/TPrinter_Form.h"
 #include "ui/screens/Scenes.h"
 
+#include <QFileDialog>
 #include <QPainter>
 
 namespace tavrix::ui::screens {
@@ -51,6 +54,7 @@ print::InvoicePrintData sampleInvoice() {
                                QStringLiteral("معكرونة"), QStringLiteral("عدس أحمر مجروش")};
     const QStringList units = {QStringLiteral("كيس"), QStringLiteral("كرتونة"), QStringLiteral("علبة")};
     double total = 0;
+    QList<LineFigures> figures;
     for (int i = 0; i < 12; ++i) {
         print::InvoicePrintLine l;
         l.number = i + 1;
@@ -62,10 +66,16 @@ print::InvoicePrintData sampleInvoice() {
         l.discount = i % 3 == 0 ? 5 : 0;
         l.depot = d.depot;
         l.gift = i % 4 == 0 ? 1 : 0;
-        total += l.lineAmount;
+        l.net = lineNet({l.amount, l.price, l.currencyRate, l.discount});
+        l.localAmount = l.lineAmount;
+        l.discountAmount = roundHalfEven(l.lineAmount - l.net, 3);
+        figures << LineFigures{l.amount, l.price, l.currencyRate, l.discount};
+        total += l.net;
         d.lines << l;
     }
-    d.billTotal = total - d.discount;
+    d.linesNet = total;
+    d.percentOff = roundHalfEven(total - billTotal(figures, d.percentDiscount, 0), 3);
+    d.billTotal = billTotal(figures, d.percentDiscount, d.discount);
     d.picture = sampleLogo();
     return d;
 }
@@ -85,6 +95,12 @@ void addPrintScenes(SceneList& scenes) {
                           writeTextLines(s.home.filePath(QStringLiteral("Printer.txt")),
                                          {QStringLiteral("1"), QStringLiteral("2")});
                           return std::make_unique<TPrinter_Form>(s);
+                      }});
+    // Where the PDF of a report goes: Qt's file dialog in Arabic, the path left to right.
+    scenes.push_back({QStringLiteral("SavePdfDialog"), [](Session& s) -> std::unique_ptr<QWidget> {
+                          auto w = savePdfDialog(nullptr, s.home.filePath(QStringLiteral("فاتورة مبيعات 1024.pdf")));
+                          w->resize(900, 560);
+                          return w;
                       }});
     scenes.push_back({QStringLiteral("ReportPreview_Invoice"),
                       [](Session& s) { return preview(s, print::InvoiceLayout::FullPage); }});

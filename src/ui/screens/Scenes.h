@@ -20,6 +20,10 @@ struct Scene {
 
 using SceneList = std::vector<Scene>;
 
+// A property set on a scene's window: the picture is the whole screen (the window with
+// the dialogs it opened over it), not the window alone.
+inline constexpr char kWholeScreen[] = "tavrixWholeScreen";
+
 // Each window library adds its scenes here.
 void addCoreScenes(SceneList& scenes);
 void addCatalogueScenes(SceneList& scenes);

@@ -52,9 +52,12 @@ int main(int argc, char** argv) {
         window->show();
         if (auto* screen = QGuiApplication::primaryScreen(); screen && !window->isMaximized())
             window->move(screen->geometry().center() - window->rect().center());
-        QTest::qWait(150);
+        const bool wholeScreen = window->property(ui::screens::kWholeScreen).toBool();
+        QTest::qWait(wholeScreen ? 600 : 150);
         const QString file = out.filePath(scene.name + QStringLiteral(".png"));
-        if (!window->grab().save(file)) {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        const QPixmap picture = wholeScreen && screen ? screen->grabWindow(0) : window->grab();
+        if (!picture.save(file)) {
             std::fprintf(stderr, "could not write %s\n", qPrintable(file));
             ++failures;
         } else {

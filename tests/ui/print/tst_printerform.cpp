@@ -1,10 +1,17 @@
-// TPrinter_Form: what it shows from "Printer.txt", what it saves, its printer dialog.
+// TPrinter_Form: what it shows from "Printer.txt", what it saves, its printer dialog;
+// the save-as-PDF dialog of the report preview in Arabic.
 #include "core/Session.h"
 #include "core/TextFiles.h"
 #include "support/Modal.h"
+#include "ui/core/Application.h"
+#include "ui/print/ReportPreview.h"
 #include "ui/print/TPrinter_Form.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPushButton>
@@ -134,6 +141,43 @@ private Q_SLOTS:
         QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("TeButton2")), Qt::LeftButton);
         QVERIFY(!form.isVisible());
         QCOMPARE(form.result(), int(QDialog::Rejected));
+    }
+
+    // The save-as-PDF dialog: Qt's own file dialog with Qt's Arabic texts (loaded by the
+    // application's set-up), the suggested file chosen, the folder and the file name
+    // left to right inside the right-to-left dialog.
+    void savePdfDialogInArabic() {
+        setupApplication(*qApp);
+        QTemporaryDir dir;
+        const QString suggested = QDir(dir.path()).filePath(QStringLiteral("فاتورة مبيعات 15.pdf"));
+        const std::unique_ptr<QFileDialog> dialog = savePdfDialog(nullptr, suggested);
+        QCOMPARE(dialog->objectName(), QStringLiteral("SavePdfDialog"));
+        QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+        QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
+        QCOMPARE(dialog->layoutDirection(), Qt::RightToLeft);
+        auto* fileName = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* folder = dialog->findChild<QComboBox*>(QStringLiteral("lookInCombo"));
+        QVERIFY(fileName && folder);
+        QCOMPARE(fileName->layoutDirection(), Qt::LeftToRight);
+        QCOMPARE(folder->layoutDirection(), Qt::LeftToRight);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        QCOMPARE(fileName->text(), QStringLiteral("فاتورة مبيعات 15.pdf"));
+        // Every button speaks Arabic: none is left as "Save" or "Cancel".
+        auto arabic = [](const QString& text) {
+            for (QChar c : text)
+                if (c.script() == QChar::Script_Arabic) return true;
+            return false;
+        };
+        int buttons = 0;
+        for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>()) {
+            if (!b->isVisible() || b->text().isEmpty()) continue;
+            ++buttons;
+            QVERIFY2(arabic(b->text()), qPrintable(b->text()));
+        }
+        QVERIFY(buttons >= 2);
+        QVERIFY(arabic(dialog->labelText(QFileDialog::LookIn)));
+        QVERIFY(arabic(dialog->labelText(QFileDialog::FileName)));
     }
 };
 

@@ -191,7 +191,8 @@ private Q_SLOTS:
         QVERIFY(hasAction);
         QVERIFY(saved);
         QCOMPARE(notice, QStringLiteral("tavrix::ui::DoneNotice"));
-        QVERIFY(!lineWith(pdfLines(path), QStringLiteral("فاتورة مبيعات")).isEmpty());
+        // Without Printer.txt a sale prints as the print settings window shows it: a receipt.
+        QVERIFY(!lineWith(pdfLines(path), QStringLiteral("اجمالي الفاتورة")).isEmpty());
     }
 
     // The export helper writes the workbook into the program home with the done
