@@ -1,5 +1,7 @@
 #include "trading/InvoiceJson.h"
 
+#include "trading/JsonFields.h"
+
 #include "core/Numbers.h"
 
 #include <QCoreApplication>
@@ -15,6 +17,11 @@ namespace {
 QString tr(const char* text) { return QCoreApplication::translate("InvoiceJson", text); }
 
 QJsonValue dateValue(const QDate& d) { return d.isValid() ? QJsonValue(formatDate(d)) : QJsonValue(); }
+
+}  // namespace
+
+// The readers of JSON fields every document form shares (trading/JsonFields.h).
+namespace json_fields {
 
 [[noreturn]] void badField(const QString& where, const QString& key) {
     throw UserError(tr("قيمة غير صالحة للحقل \"%1\" %2").arg(key, where));
@@ -72,6 +79,12 @@ std::optional<QDate> dateField(const QJsonObject& o, const QString& key, const Q
     if (!d.isValid()) badField(where, key);
     return d;
 }
+
+}  // namespace json_fields
+
+namespace {
+
+using namespace json_fields;
 
 InvoiceLine lineFromJson(const QJsonObject& o, int position) {
     static const QSet<QString> known = {
