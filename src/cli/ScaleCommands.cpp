@@ -144,7 +144,7 @@ int demoData(CliContext& ctx) {
     });
     ctx.out() << "materials " << summary.materials << ", categories " << summary.categories
               << ", customers and suppliers " << summary.counterparties << ", documents "
-              << summary.documents << ", lines " << summary.lines << ", payments " << summary.payments
+              << summary.documents << ", lines " << summary.lines << ", payments " << summary.payments << ", transfers " << summary.transfers
               << " in " << QString::number(timer.elapsed() / 1000.0, 'f', 1) << " s" << Qt::endl;
     return 0;
 }
