@@ -10,7 +10,8 @@
 //   - the computed stock quantity of every material in every depot;
 //   - the old per-line loop on a sample of material and depot pairs, extrapolated;
 //   - saving a 50-line invoice, refreshing the stock alerts, the start-up up to the
-//     sign-in, and a barcode scan up to its line with the stock warnings.
+//     sign-in, and a barcode scan up to its line with the stock warnings;
+//   - saving a 50-line depot transfer, changing it, loading it and moving in the list.
 // PostgreSQL is reached through TAVRIX_BENCH_PG_HOST / _PORT / _USER (scripts/bench
 // starts a throwaway server and sets them).
 #include "../tests/trading/ReferenceStock.h"
@@ -26,6 +27,7 @@
 #include "trading/InvoiceStore.h"
 #include "trading/StockAlerts.h"
 #include "trading/StockQuantity.h"
+#include "trading/TransferStore.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -218,12 +220,50 @@ void benchEngine(const QString& engine, const Args& args) {
             entry.stockWarnings(grid.material(outcome.row), depots.first());
     });
 
+    // Depot transfers of 50 lines: a new one saved, a loaded one changed (every amount),
+    // loading, and a step in the list.
+    TransferStore transfers(*db);
+    auto transferDraft = [&] {
+        TransferDraft d;
+        d.source = depots.first();
+        d.destination = depots.value(1, depots.first());
+        for (int r = 1; r <= 50; ++r) {
+            TransferLine l;
+            l.num = r;
+            l.material = mats[rng.bounded(int(mats.size()))];
+            l.unit = Guid::fromText(db->scalar(QStringLiteral("SELECT u1guid FROM mat00 WHERE guid = ?"),
+                                               {l.material}).toString());
+            l.amount = QString::number(1 + rng.bounded(9));
+            d.lines << l;
+        }
+        return d;
+    };
+    QList<TransferDraft> drafts;
+    for (int i = 0; i < 5; ++i) drafts << transferDraft();
+    int next = 0;
+    Guid lastTransfer;
+    const double saveTransfer = medianMs(5, [&] { lastTransfer = transfers.save(drafts[next++], user).guid; });
+    TransferDraft loaded = transfers.load(lastTransfer)->draft();
+    const double changeTransfer = medianMs(5, [&] {
+        for (TransferLine& l : loaded.lines) l.amount = QString::number(1 + rng.bounded(9));
+        transfers.save(loaded, user);
+    });
+    const double loadTransfer = medianMs(20, [&] { transfers.load(lastTransfer); });
+    std::optional<DocumentPosition> at = transfers.navigate(NavigationMove::First);
+    const double navigateTransfer = medianMs(20, [&] {
+        at = transfers.navigate(NavigationMove::Next, at);
+        transfers.load(at->guid);
+    });
+
     std::printf("stock-bench engine=%s lines=%d floor_s=%.3f full_s=%.3f reference_s=%.1f "
                 "ratio_to_floor=%.2f speedup=%.0f\n",
                 qPrintable(engine), lines, floor, full, reference, full / floor, reference / full);
     std::printf("ops-bench engine=%s lines=%d save_invoice_50_lines_ms=%.1f alert_refresh_ms=%.1f "
                 "startup_to_sign_in_ms=%.1f barcode_to_line_ms=%.2f\n",
                 qPrintable(engine), lines, save50, alerts, startup, scan);
+    std::printf("transfer-bench engine=%s lines=%d save_transfer_50_lines_ms=%.1f change_transfer_50_lines_ms=%.1f "
+                "load_transfer_ms=%.2f navigate_and_load_ms=%.2f\n",
+                qPrintable(engine), lines, saveTransfer, changeTransfer, loadTransfer, navigateTransfer);
     std::fflush(stdout);
 
     db.reset();

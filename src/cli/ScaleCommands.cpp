@@ -32,9 +32,30 @@ int stock(CliContext& ctx) {
         filter.materials = {g};
     }
     filter.gifts = ctx.takeFlag(QStringLiteral("gifts"));
+    const bool balances = ctx.takeFlag(QStringLiteral("balances"));
     if (!ctx.noArgumentsLeft()) return 2;
     Database* db = ctx.database();
     if (!db) return 1;
+    if (balances) {
+        // The stock balances as the saves keep them (MaterialAmounts00), by material and depot.
+        QString sql = QStringLiteral("SELECT matguid, depotguid, amount FROM MaterialAmounts00 WHERE 1 = 1");
+        QVariantList params;
+        if (filter.depot) {
+            sql += QStringLiteral(" AND depotguid = ?");
+            params << *filter.depot;
+        }
+        if (!filter.materials.isEmpty()) {
+            sql += QStringLiteral(" AND matguid = ?");
+            params << filter.materials.first();
+        }
+        ctx.out() << "matguid,depguid,amount\n";
+        for (QSqlQuery q = db->exec(sql + QStringLiteral(" ORDER BY matguid, depotguid"), params); q.next();)
+            ctx.out() << Guid::fromText(q.value(0).toString()).text() << ','
+                      << Guid::fromText(q.value(1).toString()).text() << ','
+                      << formatNumber(roundHalfEven(q.value(2).toDouble(), 3)) << '\n';
+        ctx.out().flush();
+        return 0;
+    }
 
     const auto quantities = StockQuantities(*db).byMaterialAndDepot(filter);
 
@@ -123,14 +144,16 @@ int demoData(CliContext& ctx) {
     });
     ctx.out() << "materials " << summary.materials << ", categories " << summary.categories
               << ", customers and suppliers " << summary.counterparties << ", documents "
-              << summary.documents << ", lines " << summary.lines << ", payments " << summary.payments
+              << summary.documents << ", lines " << summary.lines << ", payments " << summary.payments << ", transfers " << summary.transfers
               << " in " << QString::number(timer.elapsed() / 1000.0, 'f', 1) << " s" << Qt::endl;
     return 0;
 }
 
 const Command kCommands[] = {
-    {"stock", "[--home DIR] [--depot GUID] [--material GUID] [--gifts]",
-     "print the computed stock quantity as CSV: matguid,depguid,quantity", stock},
+    {"stock", "[--home DIR] [--depot GUID] [--material GUID] [--gifts | --balances]",
+     "print the computed stock quantity as CSV: matguid,depguid,quantity; with --balances the stock "
+     "balances: matguid,depguid,amount",
+     stock},
     {"demo-data",
      "[--home DIR] [--materials N] [--customers N] [--suppliers N] [--depots N] [--documents N] "
      "[--lines-per-document K] [--seed S] [--user NAME]",

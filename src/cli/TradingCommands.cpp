@@ -3,6 +3,7 @@
 #include "cli/CliContext.h"
 #include "cli/Commands.h"
 #include "core/InputLimits.h"
+#include "cli/TransferCommands.h"
 #include "core/Users.h"
 #include "trading/InvoiceJson.h"
 #include "trading/InvoiceStore.h"
@@ -54,6 +55,8 @@ int documentSave(CliContext& ctx) {
         ctx.err() << tr("لا يوجد مستخدم باسم %1").arg(userName.value_or(QString())) << Qt::endl;
         return 1;
     }
+    const QJsonObject object = json.object();
+    if (isTransferJson(object)) return saveTransfer(ctx, *db, object, user->guid);
     InvoiceStore store(*db);
     std::optional<LoadedInvoice> stored;
     if (const QString guid = object.value(QStringLiteral("guid")).toString(); !guid.trimmed().isEmpty()) {
@@ -84,6 +87,8 @@ int documentShow(CliContext& ctx) {
     const Guid guid = Guid::fromText(key);
     Database* db = ctx.database();
     if (!db) return 1;
+    if (!guid.isNull())
+        if (const auto shown = showTransfer(ctx, *db, guid)) return *shown;
     const std::optional<LoadedInvoice> doc = guid.isNull() ? std::nullopt : InvoiceStore(*db).load(guid);
     if (!doc) {
         ctx.err() << tr("لا يوجد مستند بالمفتاح %1").arg(key) << Qt::endl;
@@ -96,7 +101,7 @@ int documentShow(CliContext& ctx) {
 
 const Command kCommands[] = {
     {"document save", "FILE.json [--home DIR] [--user NAME]",
-     "save an invoice (new, or changed when the file names its guid) and print its guid", documentSave},
+     "save an invoice or a transfer (new, or changed when the file names its guid) and print its guid", documentSave},
     {"document show", "GUID [--home DIR]", "print a document with its lines as JSON", documentShow},
 };
 

@@ -10,6 +10,7 @@
 #include "core/UserError.h"
 #include "demo/DemoNames.h"
 #include "trading/InvoiceStore.h"
+#include "trading/TransferStore.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -51,6 +52,7 @@ public:
         materials();
         counterparties();
         documents();
+        transfers();
         return m_summary;
     }
 
@@ -332,6 +334,40 @@ private:
         ++m_summary.documents;
         m_summary.lines += d.lines.size();
         if (d.payment == 1 && m_rng.bounded(3) != 0) payment(kind, d, date);
+    }
+
+    // Depot transfers through the year, one for every hundred documents: goods on hand
+    // in the main depot sent to another one, now and then some sent back.
+    void transfers() {
+        const int total = m_depots.size() > 1 ? m_size.documents / 100 : 0;
+        if (total == 0) return;
+        const QDate first = QDate::currentDate().addDays(-364);
+        TransferStore store(m_db);
+        for (int start = 0; start < total; start += kBatch) {
+            writeTransaction(m_db, [&] {
+                for (int n = start; n < std::min(total, start + kBatch); ++n) {
+                    const int other = 1 + int(m_rng.bounded(int(m_depots.size()) - 1));
+                    const bool back = m_rng.bounded(5) == 0;
+                    const int from = back ? other : 0, to = back ? 0 : other;
+                    TransferDraft d;
+                    d.source = m_depots[from];
+                    d.destination = m_depots[to];
+                    d.date = first.addDays(int(qint64(n) * 364 / total));
+                    for (int r = 1, count = 1 + int(m_rng.bounded(5)); r <= count; ++r) {
+                        DemoMaterial& m = pickMaterial(false, from);
+                        int u = int(m_rng.bounded(2));
+                        const double amount = 1 + m_rng.bounded(6);
+                        while (u > 0 && amount * m.factors[u] > m.stock[from]) --u;
+                        m.stock[from] -= amount * m.factors[u];
+                        m.stock[to] += amount * m.factors[u];
+                        d.lines << TransferLine{{}, r, m.guid, m.units[u], QString::number(amount), {}};
+                    }
+                    store.save(d, m_user);
+                    ++m_summary.transfers;
+                }
+            });
+            report(QStringLiteral("transfers"), std::min(total, start + kBatch), total);
+        }
     }
 
     // Orders are kept as the order window keeps them: a header with ch 0 and its lines,

@@ -33,6 +33,7 @@ struct DemoSummary {
     int documents = 0;
     qint64 lines = 0;
     int payments = 0;
+    int transfers = 0;  // depot transfers (each with its two legs in Au00)
 };
 
 // Fills an empty shop database with a believable year of trade: the shop's name,

@@ -1,6 +1,8 @@
 #include "trading/InvoiceJson.h"
 
 #include "core/InputLimits.h"
+#include "trading/JsonFields.h"
+
 #include "core/Numbers.h"
 
 #include <QCoreApplication>
@@ -17,6 +19,11 @@ namespace {
 QString tr(const char* text) { return QCoreApplication::translate("InvoiceJson", text); }
 
 QJsonValue dateValue(const QDate& d) { return d.isValid() ? QJsonValue(formatDate(d)) : QJsonValue(); }
+
+}  // namespace
+
+// The readers of JSON fields every document form shares (trading/JsonFields.h).
+namespace json_fields {
 
 [[noreturn]] void badField(const QString& where, const QString& key) {
     throw UserError(tr("قيمة غير صالحة للحقل \"%1\" %2").arg(key, where));
@@ -69,7 +76,7 @@ Guid guidField(const QJsonObject& o, const QString& key, const Guid& fallback, c
 // one: a number too large to be written exactly is refused rather than stored as
 // something else.
 QString textField(const QJsonObject& o, const QString& key, const QString& fallback, const QString& where,
-                  bool wholeNumbers = false) {
+                  bool wholeNumbers) {
     if (!present(o, key)) return fallback;
     const QJsonValue v = o.value(key);
     if (v.isString()) return v.toString();
@@ -95,6 +102,12 @@ std::optional<QDate> dateField(const QJsonObject& o, const QString& key, const Q
                             .arg(key, where, text.left(40)));
     return d;
 }
+
+}  // namespace json_fields
+
+namespace {
+
+using namespace json_fields;
 
 InvoiceLine lineFromJson(const QJsonObject& o, int position) {
     static const QSet<QString> known = {

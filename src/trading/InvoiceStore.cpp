@@ -4,6 +4,7 @@
 #include "core/DbError.h"
 #include "core/Numbers.h"
 #include "core/Transaction.h"
+#include "trading/DocumentLines.h"
 #include "trading/InvoiceChecks.h"
 #include "trading/StockMoves.h"
 
@@ -351,8 +352,9 @@ SavedInvoice InvoiceStore::write(const InvoiceDraft& d, const Guid& user) {
                       {saved.number, side})
                 .next())
             throw InvoiceCheckError(invoice_messages::numberExistsAlready(), Dialog::PlatformInformation);
+        // The internal sequence of the side; transfer legs (num -4) are not part of it.
         saved.num = m_db.nextNumber(QStringLiteral("Au00"), QStringLiteral("num"),
-                                    QStringLiteral("typef = ?"), {side});
+                                    QStringLiteral("typef = ? AND num <> ?"), {side, kTransferLegNumber});
         QSqlQuery q = m_db.exec(
             QStringLiteral("INSERT INTO Au00(ordernum, cguid, depGuid, tdate, valdate, pr, po, notes, "
                            "bdisc, ch, chdate, num, typef, typepay, userguid) "
@@ -372,18 +374,15 @@ SavedInvoice InvoiceStore::write(const InvoiceDraft& d, const Guid& user) {
     QSet<Guid> removed(d.removed.begin(), d.removed.end());
     QSet<Guid> seen;
     StockMoves moves;
-    QSqlQuery insertLine = m_db.prepare(QStringLiteral(
-        "INSERT INTO pu00(matguid, amount, price, nunit, bdisc, depGuid, guidcurr, num, currval, "
-        "pguid, vald, geft, unitguid) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    QSqlQuery updateLine = m_db.prepare(QStringLiteral(
-        "UPDATE pu00 SET matguid = ?, amount = ?, price = ?, nunit = ?, bdisc = ?, depGuid = ?, "
-        "guidcurr = ?, num = ?, currval = ?, vald = ?, geft = ?, unitguid = ? WHERE guid = ?"));
+    DocumentLineWriter lineWriter(m_db);
     for (const InvoiceLine& l : lines) {
         const Guid depot = l.depot.isNone() ? d.depot : l.depot;
         const QString unitName = units.value(l.material).unitName(l.unit);
         const Guid currency = l.currency.isNull() ? Guid::zero() : l.currency;
         const QDate validity = l.validity.value_or(noDate());
         const LineStock now{l.material, depot, l.unit, l.amount, l.gift};
+        const DocumentLineRow row{l.material, l.unit,  unitName, l.amount, l.price, l.discount,
+                                  depot,      currency, l.rate,  l.row,    validity, l.gift};
         if (existing && !l.guid.isNull()) {
             if (removed.contains(l.guid)) continue;  // deleted below with its stored values
             const auto before = stored.constFind(l.guid);
@@ -393,21 +392,18 @@ SavedInvoice InvoiceStore::write(const InvoiceDraft& d, const Guid& user) {
                                                "آخر، افتح الفاتورة من جديد")
                                     .arg(l.row));
             seen.insert(l.guid);
-            m_db.run(updateLine, {l.material, l.amount, l.price, text(unitName), l.discount, depot, currency,
-                                  l.row, l.rate, validity, l.gift, l.unit, l.guid});
+            lineWriter.update(l.guid, row);
             moves.changeLine(units, direction, *before, now);
         } else {
-            m_db.run(insertLine, {l.material, l.amount, l.price, text(unitName), l.discount, depot, currency,
-                                  l.row, l.rate, saved.guid, validity, l.gift, l.unit});
+            lineWriter.insert(saved.guid, row);
             moves.changeLine(units, direction, std::nullopt, now);
         }
     }
     if (existing) {
-        QSqlQuery deleteLine = m_db.prepare(QStringLiteral("DELETE FROM pu00 WHERE guid = ?"));
         for (const Guid& g : removed) {
             const auto before = stored.constFind(g);
             if (before == stored.constEnd()) continue;  // gone already, or never this document's
-            m_db.run(deleteLine, {g});
+            lineWriter.remove(g);
             moves.changeLine(units, direction, *before, std::nullopt);
         }
     }

@@ -36,16 +36,20 @@ private Q_SLOTS:
             QVERIFY(done <= total);
             if (!stages.contains(stage)) stages << stage;
         });
-        QCOMPARE(stages, (QStringList{QStringLiteral("materials"), QStringLiteral("documents")}));
+        QCOMPARE(stages, (QStringList{QStringLiteral("materials"), QStringLiteral("documents"),
+                                      QStringLiteral("transfers")}));
 
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM mat00")), 60);
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM Barcode00")), 60);
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM Customer00 WHERE Customer = 1")), 12);
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM Customer00 WHERE Customer = 0")), 4);
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM Depot00")), 2);
-        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM Au00")), 300);
+        QCOMPARE(summary.transfers, 3);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM Au00Trans")), 3);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM Au00")), 300 + 2 * summary.transfers);
         QCOMPARE(summary.documents, 300);
-        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM pu00")), int(summary.lines));
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM pu00 p JOIN Au00 a ON a.guid = p.pguid WHERE a.num <> -4")),
+                 int(summary.lines));
         QVERIFY(summary.payments > 0);
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM PayT00")), summary.payments);
         // A category tree below the root, every material in one of its leaves.
@@ -63,7 +67,8 @@ private Q_SLOTS:
         }
         QCOMPARE(kinds.value(DocumentKind::OpeningStock), 1);
         for (DocumentKind k : {DocumentKind::PurchaseInvoice, DocumentKind::SalesInvoice, DocumentKind::SalesReturn,
-                               DocumentKind::PurchaseReturn, DocumentKind::PurchaseOrder, DocumentKind::SalesOrder})
+                               DocumentKind::PurchaseReturn, DocumentKind::PurchaseOrder, DocumentKind::SalesOrder,
+                               DocumentKind::TransferOut, DocumentKind::TransferIn})
             QVERIFY2(kinds.value(k) > 0, qPrintable(kindName(k)));
         QVERIFY(count(db, QStringLiteral("SELECT COUNT(*) FROM Au00 WHERE ch = 1 AND typepay = 1")) > 0);
         QVERIFY(count(db, QStringLiteral("SELECT COUNT(*) FROM Au00 WHERE ch = 1 AND typepay = 0")) > 0);

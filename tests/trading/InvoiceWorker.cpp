@@ -2,10 +2,15 @@
 // test. Saves COUNT invoices of both sides over every material and depot of the shop,
 // leaving the numbers to the program, and between them changes the lines of the shared
 // documents. Prints "saved GUID" or "refused MESSAGE" per save.
+//
+// tavrix-invoice-worker --transfers HOME SEED COUNT SHARED: the same for depot transfers
+// between the shop's first two depots, both ways, changing the shared transfer between
+// them.
 #include "core/Options.h"
 #include "core/ProgramHome.h"
 #include "core/Startup.h"
 #include "trading/InvoiceStore.h"
+#include "trading/TransferStore.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -25,11 +30,85 @@ QList<Guid> keys(Database& db, const QString& sql) {
     return result;
 }
 
+std::unique_ptr<Database> openShop(const QString& homeDir) {
+    const ProgramHome home(homeDir);
+    StartupOptions options;
+    options.connection = OptionsFile(home.optionsPath()).connectionSettings(home);
+    options.bootScriptPath = bootScriptPath();
+    return openShopDatabase(options);
+}
+
+// Transfers both ways between the first two depots, new ones and changes of the shared
+// one: amounts, units, materials, the direction, a line added now and then, rows left out.
+int runTransfers(const QStringList& args) {
+    if (args.size() != 4) {
+        std::fprintf(stderr, "usage: tavrix-invoice-worker --transfers HOME SEED COUNT SHARED\n");
+        return 2;
+    }
+    auto db = openShop(args[0]);
+    QRandomGenerator rng(args[1].toUInt());
+    const int count = args[2].toInt();
+    const Guid shared = Guid::fromText(args[3]);
+    const QList<Guid> materials = keys(*db, QStringLiteral("SELECT guid FROM mat00 ORDER BY matnum"));
+    const QList<Guid> depots = keys(*db, QStringLiteral("SELECT guid FROM Depot00 ORDER BY nnum")).mid(0, 2);
+    const Guid user = keys(*db, QStringLiteral("SELECT guid FROM users")).value(0);
+    QHash<Guid, QList<Guid>> units;
+    for (QSqlQuery q = db->exec(QStringLiteral("SELECT guid, u1guid, u2guid, u3guid FROM mat00")); q.next();)
+        units[Guid::fromText(q.value(0).toString())] = {Guid::fromText(q.value(1).toString()),
+                                                        Guid::fromText(q.value(2).toString()),
+                                                        Guid::fromText(q.value(3).toString())};
+    TransferStore store(*db);
+    QTextStream out(stdout);
+    auto randomLine = [&](int num) {
+        TransferLine l;
+        l.num = num;
+        l.material = materials[rng.bounded(int(materials.size()))];
+        l.unit = units[l.material][rng.bounded(3)];
+        l.amount = QString::number(1 + rng.bounded(9));
+        return l;
+    };
+    for (int i = 0; i < count; ++i) {
+        TransferDraft d;
+        const int from = rng.bounded(2);
+        d.source = depots[from];
+        d.destination = depots[1 - from];
+        for (int r = 1, n = 1 + rng.bounded(5); r <= n; ++r) d.lines << randomLine(r);
+        try {
+            out << "saved " << store.save(d, user).guid.text() << Qt::endl;
+        } catch (const UserError& e) {
+            out << "refused " << e.message() << Qt::endl;
+        }
+        // The shared transfer as another workstation changes it, from its own copy.
+        auto loaded = store.load(shared);
+        if (!loaded) continue;
+        TransferDraft e = loaded->draft();
+        if (rng.bounded(3) == 0) std::swap(e.source, e.destination);
+        QList<TransferLine> lines;
+        for (TransferLine& l : e.lines) {
+            if (rng.bounded(4) == 0) continue;  // a row left out: the line stays as stored
+            l.amount = QString::number(rng.bounded(9));
+            if (rng.bounded(3) == 0) l.material = materials[rng.bounded(int(materials.size()))];
+            l.unit = units[l.material][rng.bounded(3)];
+            lines << l;
+        }
+        if (lines.isEmpty() || rng.bounded(3) == 0) lines << randomLine(int(e.lines.size()) + 1);
+        e.lines = lines;
+        try {
+            store.save(e, user);
+            out << "changed " << e.guid.text() << Qt::endl;
+        } catch (const UserError& err) {
+            out << "refused " << err.message() << Qt::endl;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
+    if (args.value(1) == QLatin1String("--transfers")) return runTransfers(args.mid(2));
     if (args.size() < 4) {
         std::fprintf(stderr, "usage: tavrix-invoice-worker HOME SEED COUNT [SHARED...]\n");
         return 2;

@@ -17,6 +17,7 @@
 #include "ui/print/InvoicePrinting.h"
 #include "ui/print/TPrinter_Form.h"
 #include "ui/trading/TRecForm.h"
+#include "ui/trading/TTrans_Form.h"
 
 namespace tavrix::ui {
 
@@ -85,6 +86,8 @@ void addWindowOpeners(CommandTable& t) {
     // Invoices.
     for (const char16_t* item : {u"N13", u"N14", u"N29", u"N30", u"N37"})
         t.setOpener(QStringView(item), openInvoiceWindow);
+
+    t.setOpener(u"N47", [](const CommandContext& c) { TTrans_Form(c.session, c.modes, c.parent).exec(); });
 
     // Print settings.
     t.setOpener(u"N68", [](const CommandContext& c) { TPrinter_Form(c.session, c.parent).exec(); });

@@ -1,8 +1,10 @@
 #include "core/Numbers.h"
 #include "trading/InvoiceStore.h"
+#include "trading/TransferStore.h"
 #include "ui/screens/Scenes.h"
 #include "ui/trading/InvoiceGrid.h"
 #include "ui/trading/TRecForm.h"
+#include "ui/trading/TTrans_Form.h"
 #include "ui/widgets/EditGrid.h"
 #include "ui/widgets/MessageBox.h"
 
@@ -195,6 +197,32 @@ void addTradingScenes(SceneList& scenes) {
                               lines.material(2), lines.depotOr(2, shop.depot));
                           if (!warnings.isEmpty()) addMessage(frame.get(), warnings.first(), MessageKind::Custom);
                           return frame;
+                      }});
+    // A stored transfer with several lines, loaded.
+    scenes.push_back({QStringLiteral("TTrans_Form"), [](Session& s) -> std::unique_ptr<QWidget> {
+                          DemoShop& shop = demoShop(s);
+                          TransferDraft d;
+                          d.source = shop.depot;
+                          d.destination = shop.depot2;
+                          d.notes = QStringLiteral("تزويد مستودع الميناء لموسم الصيف");
+                          const struct {
+                              int material, unit;
+                              const char* amount;
+                              const char* notes;
+                          } lines[] = {{0, 2, "5", "على دفعتين"}, {2, 1, "24", ""}, {4, 3, "2", "للفرع الجديد"},
+                                       {5, 2, "12.5", ""}, {1, 1, "40", ""}};
+                          int num = 0;
+                          for (const auto& l : lines) {
+                              const Guid m = shop.materials[l.material];
+                              d.lines << TransferLine{{}, ++num, m, shop.units[m][l.unit - 1],
+                                                      QString::fromLatin1(l.amount), QString::fromUtf8(l.notes)};
+                          }
+                          const Guid user = UserStore(*s.db).list().value(0).guid;
+                          TransferStore(*s.db).save(d, user);
+                          auto w = std::make_unique<TTrans_Form>(s, WindowModes{});
+                          w->show();
+                          w->navigate(NavigationMove::Last);
+                          return w;
                       }});
     // A sales invoice with the quick-access panel open.
     scenes.push_back({QStringLiteral("TRecForm_QuickAccess"), [](Session& s) -> std::unique_ptr<QWidget> {

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/Guid.h"
+
+#include <QDate>
+#include <QSqlQuery>
+#include <QString>
+
+#include <optional>
+
+namespace tavrix {
+
+class Database;
+
+// One row of pu00 as it is written: every writer of document lines (the invoice
+// window's save, transfer legs) stores its lines through DocumentLineWriter.
+struct DocumentLineRow {
+    Guid material;
+    Guid unit;
+    QString unitName;  // nunit: the unit's name at the time of saving
+    double amount = 0;
+    double price = 0;
+    double discount = 0;  // percent
+    Guid depot;
+    Guid currency;  // null: none (stored as the zero key)
+    double rate = 1;
+    int num = 0;     // the line's row number
+    QDate validity;  // invalid: the no-date value
+    int gift = 0;
+};
+
+// Inserts, updates and deletes lines of pu00 with statements prepared once per
+// writer; part of the caller's unit of work.
+class DocumentLineWriter {
+public:
+    explicit DocumentLineWriter(Database& db) : m_db(db) {}
+
+    void insert(const Guid& document, const DocumentLineRow& line);
+    void update(const Guid& line, const DocumentLineRow& row);
+    void remove(const Guid& line);
+
+private:
+    Database& m_db;
+    std::optional<QSqlQuery> m_insert, m_update, m_delete;
+};
+
+}  // namespace tavrix
