@@ -73,6 +73,7 @@ Report accountStatementReport(const AccountStatementData& s) {
                                  Cell(tr("تاريخ الدفعة"), kDate, Style::heading()),
                                  Cell(tr("الرصيد"), kBalance, Style::heading()), Cell(QString(), rest)});
         Style centred = Style::centered();
+        centred.frame = true;
         for (const StatementEntry& e : payments)
             paid.footer.append(Line{Cell(e.value, kValue, centred), Cell(e.date, kDate, centred),
                                     Cell(e.balance, kBalance, centred), Cell(QString(), rest)});
@@ -101,9 +102,10 @@ Report paymentSheetReport(const PaymentSheet& sheet) {
     if (!sheet.shopName.isEmpty()) r.header.append(textLine(sheet.shopName, Style::title()));
     r.header.append(Line{Cell(accountKindText(sheet.kind), 1, Style::label()),
                          Cell(tr("اسم العميل"), 1, Style::label()), Cell(sheet.accountName, 4)});
-    r.header.append(fieldLine({field(tr("اجمالي المبالغ"), sheet.figures.total),
-                               field(tr("المبالغ المدفوعة"), sheet.figures.paid),
-                               field(tr("المبلغ المتبقي"), sheet.figures.remaining)}));
+    // Labels kept to one line, the figures beside them.
+    r.header.append(fieldLine({field(tr("اجمالي المبالغ"), sheet.figures.total, 1.7, 1.2),
+                               field(tr("المبالغ المدفوعة"), sheet.figures.paid, 1.7, 1.2),
+                               field(tr("المبلغ المتبقي"), sheet.figures.remaining, 1.7, 1.2)}));
     Style title = Style::title();
     title.scale = 1.3;
     title.underline = true;
