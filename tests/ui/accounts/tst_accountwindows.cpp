@@ -95,6 +95,24 @@ private Q_SLOTS:
         QCOMPARE(child<QLabel>(w.get(), "LAmount")->text(), QStringLiteral("0"));
     }
 
+    // The notes start with the reference currency's rate unless the shop keeps them
+    // empty ([Accounts] PaymentNotesRate=0).
+    void notesRate_data() {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("notes");
+        QTest::newRow("default") << QString() << QStringLiteral("1500");
+        QTest::newRow("kept empty") << QStringLiteral("0") << QString();
+    }
+    void notesRate() {
+        QFETCH(QString, setting);
+        QFETCH(QString, notes);
+        m_db->exec(QStringLiteral("INSERT INTO Currency00(num, curname, BalLEB) VALUES(1, 'دولار', 1500)"));
+        m_session->options.write({{QStringLiteral("Accounts/PaymentNotesRate"), setting}});
+        auto w = test::shown(std::make_unique<TPayForm>(*m_session, WindowModes::forCommand(u"N38")));
+        QCOMPARE(child<QLineEdit>(w.get(), "TNotes")->text(), notes);
+        m_session->options.write({{QStringLiteral("Accounts/PaymentNotesRate"), QString()}});
+    }
+
     // Paying: the hints without account or amount; a payment is recorded with the
     // account's kind and the figures follow.
     void pay() {
