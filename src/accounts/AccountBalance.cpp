@@ -1,10 +1,10 @@
 #include "accounts/AccountBalance.h"
 
+#include <QSqlQuery>
+
 #include "core/Database.h"
 #include "core/Numbers.h"
 #include "trading/InvoiceTotals.h"
-
-#include <QSqlQuery>
 
 namespace tavrix {
 
@@ -35,7 +35,9 @@ void finish(QHash<Guid, AccountBalance>& out) {
 
 }  // namespace
 
-double AccountBalance::rounded() const { return roundHalfEven(balance, 3); }
+double AccountBalance::rounded() const {
+    return roundHalfEven(balance, 3);
+}
 
 double documentLineValue(double amount, double price, double discountPercent, double rate) {
     return lineNet(LineFigures{amount, price, rate, discountPercent});
@@ -62,8 +64,8 @@ void AccountBalances::sumDocuments(const QString& sql, const QVariantList& param
         }
         if (q.isNull(4)) continue;  // a document without lines
         const QVariant rate = q.value(7);
-        s.lines += documentLineValue(q.value(4).toDouble(), q.value(5).toDouble(), q.value(6).toDouble(),
-                                     rate.isNull() ? 1.0 : rate.toDouble());
+        s.lines += documentLineValue(q.value(4).toDouble(), q.value(5).toDouble(),
+                                     q.value(6).toDouble(), rate.isNull() ? 1.0 : rate.toDouble());
     }
     for (const Sum& s : std::as_const(documents))
         add(Guid::fromText(s.group), documentValueOf(s.lines, s.percent, s.amount));
@@ -86,18 +88,21 @@ double AccountBalances::documentValue(const Guid& document) {
     return documentValues({document}).value(document, 0.0);
 }
 
-void AccountBalances::addBalances(AccountKind kind, const QString& accounts, const QVariantList& params,
-                                  const std::optional<QDate>& asOf, QHash<Guid, AccountBalance>& out) {
+void AccountBalances::addBalances(AccountKind kind, const QString& accounts,
+                                  const QVariantList& params, const std::optional<QDate>& asOf,
+                                  QHash<Guid, AccountBalance>& out) {
     // The opening balances and the payments in one statement.
-    const QString paidUpTo = asOf ? QStringLiteral(" AND (t.pdate IS NULL OR t.pdate <= ?)") : QString();
+    const QString paidUpTo =
+        asOf ? QStringLiteral(" AND (t.pdate IS NULL OR t.pdate <= ?)") : QString();
     QVariantList all = params;
     all += params;
     if (asOf) all << *asOf;
     QSqlQuery q = m_db.exec(
-        QStringLiteral("SELECT 0, c.guid, COALESCE(c.AmountTadoer, 0) FROM Customer00 c WHERE c.guid %1 "
-                       "UNION ALL "
-                       "SELECT 1, t.pguid, COALESCE(SUM(t.amount), 0) FROM PayT00 t WHERE t.pguid %1%2 "
-                       "GROUP BY t.pguid")
+        QStringLiteral(
+            "SELECT 0, c.guid, COALESCE(c.AmountTadoer, 0) FROM Customer00 c WHERE c.guid %1 "
+            "UNION ALL "
+            "SELECT 1, t.pguid, COALESCE(SUM(t.amount), 0) FROM PayT00 t WHERE t.pguid %1%2 "
+            "GROUP BY t.pguid")
             .arg(accounts, paidUpTo),
         all);
     while (q.next()) {
@@ -109,11 +114,12 @@ void AccountBalances::addBalances(AccountKind kind, const QString& accounts, con
     QVariantList docParams{int(kind)};
     docParams += params;
     if (asOf) docParams << *asOf;
-    sumDocuments(QStringLiteral("SELECT a.guid, a.cguid, ") + kDocumentColumns +
-                     QStringLiteral("WHERE a.ch = 1 AND a.typepay = 1 AND a.typef = ? AND a.cguid %1%2")
-                         .arg(accounts, asOf ? QStringLiteral(" AND (a.chdate IS NULL OR a.chdate <= ?)")
-                                             : QString()),
-                 docParams, [&out](const Guid& account, double value) { out[account].documents += value; });
+    sumDocuments(
+        QStringLiteral("SELECT a.guid, a.cguid, ") + kDocumentColumns +
+            QStringLiteral("WHERE a.ch = 1 AND a.typepay = 1 AND a.typef = ? AND a.cguid %1%2")
+                .arg(accounts,
+                     asOf ? QStringLiteral(" AND (a.chdate IS NULL OR a.chdate <= ?)") : QString()),
+        docParams, [&out](const Guid& account, double value) { out[account].documents += value; });
 }
 
 QHash<Guid, AccountBalance> AccountBalances::balances(AccountKind kind, const QList<Guid>& accounts,
@@ -130,16 +136,18 @@ QHash<Guid, AccountBalance> AccountBalances::balances(AccountKind kind, const QL
     return out;
 }
 
-AccountBalance AccountBalances::balance(AccountKind kind, const Guid& account, std::optional<QDate> asOf) {
+AccountBalance AccountBalances::balance(AccountKind kind, const Guid& account,
+                                        std::optional<QDate> asOf) {
     return balances(kind, {account}, asOf).value(account);
 }
 
-QHash<Guid, AccountBalance> AccountBalances::balancesOfKind(AccountKind kind, std::optional<QDate> asOf) {
+QHash<Guid, AccountBalance> AccountBalances::balancesOfKind(AccountKind kind,
+                                                            std::optional<QDate> asOf) {
     // The opening part lists every account of the kind, so each is answered even
     // without documents or payments.
     QHash<Guid, AccountBalance> out;
-    addBalances(kind, QStringLiteral("IN (SELECT guid FROM Customer00 WHERE Customer = ?)"), {int(kind)},
-                asOf, out);
+    addBalances(kind, QStringLiteral("IN (SELECT guid FROM Customer00 WHERE Customer = ?)"),
+                {int(kind)}, asOf, out);
     finish(out);
     return out;
 }

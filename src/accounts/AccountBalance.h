@@ -1,14 +1,12 @@
 #pragma once
 
-#include "core/Guid.h"
-
 #include <QDate>
 #include <QHash>
 #include <QList>
-
 #include <functional>
-
 #include <optional>
+
+#include "core/Guid.h"
 
 namespace tavrix {
 
@@ -25,7 +23,7 @@ struct AccountBalance {
     double opening = 0;    // Customer00.AmountTadoer
     double documents = 0;  // the values of the account's credit invoices
     double total = 0;
-    double paid = 0;       // every payment of the account, whatever its kind
+    double paid = 0;  // every payment of the account, whatever its kind
     double balance = 0;
 
     // The balance as the statement, the credit-bills list and the rollover show it:

@@ -1,22 +1,23 @@
 #include "accounts/AccountStatement.h"
 
+#include <QCoreApplication>
+#include <QSqlQuery>
+#include <algorithm>
+
 #include "accounts/PaymentStore.h"
 #include "core/Database.h"
 #include "core/Transaction.h"
 #include "core/UserError.h"
 
-#include <QCoreApplication>
-#include <QSqlQuery>
-
-#include <algorithm>
-
 namespace tavrix {
 
 namespace statement_messages {
-QString accountMissing() { return payment_messages::accountMissing(); }
+QString accountMissing() {
+    return payment_messages::accountMissing();
+}
 QString noInvoices() {
-    return QCoreApplication::translate("Statement",
-                                       "لا توجد لهذا الحساب فواتير من النوع المختار: لم يطبع الكشف");
+    return QCoreApplication::translate(
+        "Statement", "لا توجد لهذا الحساب فواتير من النوع المختار: لم يطبع الكشف");
 }
 }  // namespace statement_messages
 
@@ -47,7 +48,9 @@ AccountStatementData AccountStatement::compute(AccountKind kind, const Guid& acc
     s.to = to;
     s.invoices = invoices;
     QSqlQuery head = m_db.exec(
-        QStringLiteral("SELECT num, cname, COALESCE(AmountTadoer, 0) FROM Customer00 WHERE guid = ?"), {account});
+        QStringLiteral(
+            "SELECT num, cname, COALESCE(AmountTadoer, 0) FROM Customer00 WHERE guid = ?"),
+        {account});
     if (!head.next()) throw UserError(payment_messages::unknownAccount());
     s.number = head.value(0).toString().trimmed();
     s.name = head.value(1).toString().trimmed();
@@ -56,9 +59,10 @@ AccountStatementData AccountStatement::compute(AccountKind kind, const Guid& acc
     // Every invoice of the account on its side: the cash ones count for nothing but
     // may be listed, the credit ones count whether listed or not.
     QList<StatementEntry> docs;
-    QSqlQuery q = m_db.exec(QStringLiteral("SELECT guid, num, typef, typepay, chdate FROM Au00 "
-                                           "WHERE typef = ? AND ch = 1 AND cguid = ? AND cguid <> ?"),
-                            {int(kind), account, Guid::zero()});
+    QSqlQuery q =
+        m_db.exec(QStringLiteral("SELECT guid, num, typef, typepay, chdate FROM Au00 "
+                                 "WHERE typef = ? AND ch = 1 AND cguid = ? AND cguid <> ?"),
+                  {int(kind), account, Guid::zero()});
     QList<Guid> keys;
     bool anyListed = false;
     while (q.next()) {
@@ -93,14 +97,16 @@ AccountStatementData AccountStatement::compute(AccountKind kind, const Guid& acc
         e.value = p.amount;
         paid << e;
     }
-    std::stable_sort(paid.begin(), paid.end(),
-                     [](const StatementEntry& a, const StatementEntry& b) { return a.date < b.date; });
+    std::stable_sort(
+        paid.begin(), paid.end(),
+        [](const StatementEntry& a, const StatementEntry& b) { return a.date < b.date; });
 
     // Merged by date, the invoices of a day before its payments.
     double running = s.opening;
     qsizetype i = 0, j = 0;
     while (i < docs.size() || j < paid.size()) {
-        const bool invoice = j >= paid.size() || (i < docs.size() && !(paid[j].date < docs[i].date));
+        const bool invoice =
+            j >= paid.size() || (i < docs.size() && !(paid[j].date < docs[i].date));
         StatementEntry e = invoice ? docs[i++] : paid[j++];
         if (e.kind == StatementEntry::Kind::Payment)
             running -= e.value;
@@ -117,14 +123,16 @@ QList<CreditBill> creditBills(Database& db, AccountKind kind) {
     ReadSnapshot snapshot(db);
     const QHash<Guid, AccountBalance> balances = AccountBalances(db).balancesOfKind(kind);
     QList<CreditBill> out;
-    QSqlQuery q = db.exec(QStringLiteral("SELECT guid, num, cname FROM Customer00 WHERE Customer = ? "
-                                         "ORDER BY nnum, num, guid"),
-                          {int(kind)});
+    QSqlQuery q =
+        db.exec(QStringLiteral("SELECT guid, num, cname FROM Customer00 WHERE Customer = ? "
+                               "ORDER BY nnum, num, guid"),
+                {int(kind)});
     while (q.next()) {
         const Guid g = Guid::fromText(q.value(0).toString());
         const double rounded = balances.value(g).rounded();
         if (rounded == 0) continue;
-        out << CreditBill{kind, q.value(1).toString().trimmed(), q.value(2).toString().trimmed(), rounded, g};
+        out << CreditBill{kind, q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
+                          rounded, g};
     }
     return out;
 }

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "accounts/AccountBalance.h"
-#include "core/Guid.h"
-
 #include <QDate>
 #include <QList>
 #include <QString>
-
 #include <optional>
+
+#include "accounts/AccountBalance.h"
+#include "core/Guid.h"
 
 namespace tavrix {
 
@@ -23,12 +22,12 @@ struct StatementEntry {
     Kind kind = Kind::Invoice;
     Guid guid;
     QDate date;
-    int num = 0;        // the invoice's internal number
-    int side = 0;       // the invoice's typef
-    int typepay = 0;    // 0 cash, 1 credit
-    double value = 0;   // the invoice's value, or the payment's amount
-    double balance = 0; // the running balance after this line
-    bool listed = true; // false: a credit invoice the boxes hide, counted all the same
+    int num = 0;         // the invoice's internal number
+    int side = 0;        // the invoice's typef
+    int typepay = 0;     // 0 cash, 1 credit
+    double value = 0;    // the invoice's value, or the payment's amount
+    double balance = 0;  // the running balance after this line
+    bool listed = true;  // false: a credit invoice the boxes hide, counted all the same
 };
 
 // An account's statement, computed once in one read snapshot.

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "accounts/AccountBalance.h"
-#include "core/Guid.h"
-
 #include <QDate>
 #include <QList>
 #include <QString>
-
 #include <optional>
+
+#include "accounts/AccountBalance.h"
+#include "core/Guid.h"
 
 namespace tavrix {
 
@@ -17,7 +16,7 @@ struct User;
 // One payment of an account (a row of PayT00).
 struct Payment {
     Guid guid;
-    Guid account;   // pguid
+    Guid account;      // pguid
     int customer = 0;  // the account's kind: 0 supplier, 1 customer
     double amount = 0;
     QDate date;
@@ -35,10 +34,10 @@ struct PaymentCorrection {
 
 // The messages of the payment window, shown exactly as they stand.
 namespace payment_messages {
-QString accountMissing();   // "ادخل اسم العميل"
-QString amountMissing();    // "ادخل قيمة الدفعة"
-QString chooseAccount();    // "حدد اسم العميل"
-QString confirmDelete();    // "هل انت متأكد من حذف الدفعة؟"
+QString accountMissing();  // "ادخل اسم العميل"
+QString amountMissing();   // "ادخل قيمة الدفعة"
+QString chooseAccount();   // "حدد اسم العميل"
+QString confirmDelete();   // "هل انت متأكد من حذف الدفعة؟"
 QString unknownAccount();
 QString notesTooLong();
 QString dateMissing();
@@ -69,8 +68,8 @@ public:
 
     // Records a payment of `amountText` against the account and returns its key. The
     // payment's kind (PayT00.customer) is the account's own, whatever the window shows.
-    Guid add(const Guid& account, const QString& amountText, const QDate& date, const QString& notes,
-             const User& user);
+    Guid add(const Guid& account, const QString& amountText, const QDate& date,
+             const QString& notes, const User& user);
 
     // The account's payments by date, then key.
     QList<Payment> list(const Guid& account);

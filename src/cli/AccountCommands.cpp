@@ -1,5 +1,11 @@
 // payment ... and account balance: the payment window's work without windows; the
 // account reports' tables for `report`.
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include "accounts/AccountStatement.h"
 #include "accounts/PaymentStore.h"
 #include "cli/CliContext.h"
@@ -11,17 +17,13 @@
 #include "core/UserError.h"
 #include "print/AccountReports.h"
 
-#include <QCoreApplication>
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-
 namespace tavrix::cli {
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("AccountCommands", text); }
+QString tr(const char* text) {
+    return QCoreApplication::translate("AccountCommands", text);
+}
 
 // --account GUID, required.
 std::optional<Guid> takeAccount(CliContext& ctx) {
@@ -40,7 +42,8 @@ std::optional<Guid> takeAccount(CliContext& ctx) {
 
 // The kind of an account as its row says; nothing (and the message) for an unknown one.
 std::optional<AccountKind> kindOf(CliContext& ctx, Database& db, const Guid& account) {
-    const QVariant kind = db.scalar(QStringLiteral("SELECT Customer FROM Customer00 WHERE guid = ?"), {account});
+    const QVariant kind =
+        db.scalar(QStringLiteral("SELECT Customer FROM Customer00 WHERE guid = ?"), {account});
     if (kind.isNull()) {
         ctx.err() << payment_messages::unknownAccount() << Qt::endl;
         return std::nullopt;
@@ -76,8 +79,8 @@ int paymentAdd(CliContext& ctx) {
     if (!user) return 1;
     return guarded(ctx, [&] {
         const Guid key = PaymentStore(*db).add(*account, amount.value_or(QString()),
-                                               date.value_or(QDate::currentDate()), notes.value_or(QString()),
-                                               *user);
+                                               date.value_or(QDate::currentDate()),
+                                               notes.value_or(QString()), *user);
         ctx.out() << key.text() << Qt::endl;
     });
 }
@@ -112,7 +115,8 @@ int paymentCorrect(CliContext& ctx) {
     }
     QFile file(ctx.args().takeFirst());
     if (!file.open(QIODevice::ReadOnly)) {
-        ctx.err() << tr("تعذرت قراءة الملف %1: %2").arg(file.fileName(), file.errorString()) << Qt::endl;
+        ctx.err() << tr("تعذرت قراءة الملف %1: %2").arg(file.fileName(), file.errorString())
+                  << Qt::endl;
         return 1;
     }
     QJsonParseError parseError;
@@ -133,7 +137,8 @@ int paymentCorrect(CliContext& ctx) {
         const QJsonValue was = o.value(QStringLiteral("was"));
         if (!array[i].isObject() || r.guid.isNull() || !(amount.isDouble() || amount.isString()) ||
             !(was.isUndefined() || was.isNull() || was.isDouble())) {
-            ctx.err() << tr("السطر %1 من الملف ليس دفعة: يلزم \"guid\" و\"amount\" (رقم أو نص)، و\"was\" رقم إن "
+            ctx.err() << tr("السطر %1 من الملف ليس دفعة: يلزم \"guid\" و\"amount\" (رقم أو نص)، "
+                            "و\"was\" رقم إن "
                             "وجد")
                              .arg(i + 1)
                       << Qt::endl;
@@ -200,14 +205,18 @@ const Command kCommands[] = {
 
 }  // namespace
 
-std::span<const Command> accountCommands() { return kCommands; }
+std::span<const Command> accountCommands() {
+    return kCommands;
+}
 
 // report account-statement --account GUID [--from D] [--to D] [--invoices both|cash|credit]
 std::optional<ReportOutput> accountStatementTable(CliContext& ctx, Database& db) {
     std::optional<QDate> from, to;
-    if (!takeDateOption(ctx, QStringLiteral("from"), from) || !takeDateOption(ctx, QStringLiteral("to"), to))
+    if (!takeDateOption(ctx, QStringLiteral("from"), from) ||
+        !takeDateOption(ctx, QStringLiteral("to"), to))
         return std::nullopt;
-    const QString which = ctx.takeOption(QStringLiteral("invoices")).value_or(QStringLiteral("both"));
+    const QString which =
+        ctx.takeOption(QStringLiteral("invoices")).value_or(QStringLiteral("both"));
     StatementInvoices invoices = StatementInvoices::Both;
     if (which == u"cash")
         invoices = StatementInvoices::Cash;
@@ -222,23 +231,36 @@ std::optional<ReportOutput> accountStatementTable(CliContext& ctx, Database& db)
     const std::optional<AccountKind> kind = kindOf(ctx, db, *account);
     if (!kind) return std::nullopt;
     const QDate today = QDate::currentDate();
-    const AccountStatementData s =
-        AccountStatement(db).compute(*kind, *account, invoices, from.value_or(today), to.value_or(today));
+    const AccountStatementData s = AccountStatement(db).compute(
+        *kind, *account, invoices, from.value_or(today), to.value_or(today));
 
     ReportOutput out;
-    out.header = QStringList{QStringLiteral("date"), QStringLiteral("entry"), QStringLiteral("num"),
-                             QStringLiteral("side"), QStringLiteral("typepay"), QStringLiteral("value"),
-                             QStringLiteral("balance"), QStringLiteral("guid")};
-    out.rows << QStringList{QString(), QStringLiteral("opening"), QString(), QString(), QString(),
-                            csvNumber(s.opening), csvNumber(s.opening), QString()};
+    out.header =
+        QStringList{QStringLiteral("date"),    QStringLiteral("entry"),   QStringLiteral("num"),
+                    QStringLiteral("side"),    QStringLiteral("typepay"), QStringLiteral("value"),
+                    QStringLiteral("balance"), QStringLiteral("guid")};
+    out.rows << QStringList{QString(),
+                            QStringLiteral("opening"),
+                            QString(),
+                            QString(),
+                            QString(),
+                            csvNumber(s.opening),
+                            csvNumber(s.opening),
+                            QString()};
     for (const StatementEntry& e : s.entries) {
         if (e.kind == StatementEntry::Kind::Payment)
-            out.rows << QStringList{csvDate(e.date), QStringLiteral("payment"), QString(), QString(), QString(),
-                                    csvNumber(e.value), csvNumber(e.balance), e.guid.text()};
+            out.rows << QStringList{
+                csvDate(e.date),    QStringLiteral("payment"), QString(),    QString(), QString(),
+                csvNumber(e.value), csvNumber(e.balance),      e.guid.text()};
         else if (e.listed)
-            out.rows << QStringList{csvDate(e.date),         QStringLiteral("invoice"),   QString::number(e.num),
-                                    QString::number(e.side), QString::number(e.typepay), csvNumber(e.value),
-                                    csvNumber(e.balance),    e.guid.text()};
+            out.rows << QStringList{csvDate(e.date),
+                                    QStringLiteral("invoice"),
+                                    QString::number(e.num),
+                                    QString::number(e.side),
+                                    QString::number(e.typepay),
+                                    csvNumber(e.value),
+                                    csvNumber(e.balance),
+                                    e.guid.text()};
     }
     out.printed = print::accountStatementReport(s);
     return out;
@@ -250,13 +272,15 @@ std::optional<ReportOutput> paymentsTable(CliContext& ctx, Database& db) {
     if (!account || !ctx.noArgumentsLeft()) return std::nullopt;
     const std::optional<AccountKind> kind = kindOf(ctx, db, *account);
     if (!kind) return std::nullopt;
-    const print::PaymentSheet sheet = print::loadPaymentSheet(db, *kind, *account, readStoreInfo(db).name);
+    const print::PaymentSheet sheet =
+        print::loadPaymentSheet(db, *kind, *account, readStoreInfo(db).name);
     ReportOutput out;
-    out.header = QStringList{QStringLiteral("seq"), QStringLiteral("amount"), QStringLiteral("date"),
-                             QStringLiteral("guid")};
+    out.header = QStringList{QStringLiteral("seq"), QStringLiteral("amount"),
+                             QStringLiteral("date"), QStringLiteral("guid")};
     int seq = 0;
     for (const Payment& p : sheet.payments)
-        out.rows << QStringList{QString::number(++seq), csvNumber(p.amount), csvDate(p.date), p.guid.text()};
+        out.rows << QStringList{QString::number(++seq), csvNumber(p.amount), csvDate(p.date),
+                                p.guid.text()};
     out.printed = print::paymentSheetReport(sheet);
     return out;
 }

@@ -4,13 +4,12 @@
 // build function (it reads its own filters from the arguments) and one row of the
 // report table in PrintCommands.cpp; writing the CSV, the workbook and the PDF is
 // shared.
-#include "print/Report.h"
-
 #include <QDate>
 #include <QList>
 #include <QStringList>
-
 #include <optional>
+
+#include "print/Report.h"
 
 namespace tavrix {
 class Database;
@@ -21,8 +20,8 @@ namespace tavrix::cli {
 class CliContext;
 
 struct ReportOutput {
-    QStringList header;         // the CSV's header row
-    QList<QStringList> rows;    // its rows, as text
+    QStringList header;                    // the CSV's header row
+    QList<QStringList> rows;               // its rows, as text
     std::optional<print::Report> printed;  // what --pdf writes; none: no printed form
 };
 

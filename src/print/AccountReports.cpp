@@ -1,17 +1,19 @@
 #include "print/AccountReports.h"
 
+#include <QCoreApplication>
+#include <QSqlQuery>
+
 #include "core/Database.h"
 #include "core/Numbers.h"
 #include "core/Transaction.h"
-
-#include <QCoreApplication>
-#include <QSqlQuery>
 
 namespace tavrix::print {
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("AccountReports", text); }
+QString tr(const char* text) {
+    return QCoreApplication::translate("AccountReports", text);
+}
 
 Style coloured(QColor color, bool bold = true) {
     Style s = Style::label();
@@ -35,29 +37,34 @@ Report accountStatementReport(const AccountStatementData& s) {
     r.page = Paper::a4Portrait();
     r.printedAt = QDateTime::currentDateTime();
     r.header.append(textLine(tr("كشف حساب"), Style::title()));
-    r.header.append(fieldLine({field(tr("الاسم"), s.name), field(tr("نوع الحساب"), accountKindText(s.kind))}));
+    r.header.append(
+        fieldLine({field(tr("الاسم"), s.name), field(tr("نوع الحساب"), accountKindText(s.kind))}));
     r.header.append(fieldLine({field(tr("من تاريخ"), s.from), field(tr("حتى تاريخ"), s.to)}));
     // "نقدي" / "آجل": the chosen kinds in red; a kind not chosen is left out.
-    const bool cash = s.invoices != StatementInvoices::Credit, credit = s.invoices != StatementInvoices::Cash;
+    const bool cash = s.invoices != StatementInvoices::Credit,
+               credit = s.invoices != StatementInvoices::Cash;
     Line kinds{Cell(tr("الفواتير"), 1, Style::label()),
                Cell(cash ? tr("نقدي") : QString(), 0.5, coloured(Qt::red)),
                Cell(cash && credit ? QStringLiteral("/") : QString(), 0.15, coloured(Qt::red)),
                Cell(credit ? tr("آجل") : QString(), 0.5, coloured(Qt::red)), Cell(QString(), 3.45)};
     r.header.append(kinds);
     r.header.append(Line{Cell(tr("المبالغ المترتبة حتى تاريخة"), 2, Style::label()),
-                         Cell(roundHalfEven(s.balance, 3), 1.6, coloured(Qt::blue)), Cell(QString(), 2)});
+                         Cell(roundHalfEven(s.balance, 3), 1.6, coloured(Qt::blue)),
+                         Cell(QString(), 2)});
     r.header.append(Line{Cell(tr("رصيد افتتاحي"), 2, Style::label()), Cell(s.opening, 1.6),
                          Cell(QString(), 2)});
 
-    r.columns = {{tr("رقم الفاتورة"), kNumber, Align::Center}, {tr("بيع/شراء"), kSide, Align::Center},
-                 {tr("نوع الدفع"), kPay, Align::Center},      {tr("القيمة"), kValue, Align::Center},
-                 {tr("التاريخ"), kDate, Align::Center},       {tr("الرصيد"), kBalance, Align::Center}};
+    r.columns = {
+        {tr("رقم الفاتورة"), kNumber, Align::Center}, {tr("بيع/شراء"), kSide, Align::Center},
+        {tr("نوع الدفع"), kPay, Align::Center},       {tr("القيمة"), kValue, Align::Center},
+        {tr("التاريخ"), kDate, Align::Center},        {tr("الرصيد"), kBalance, Align::Center}};
     r.headingsInGroups = true;
     r.hideHeadingsOfEmptyGroups = true;
     Group invoices;
     for (const StatementEntry& e : s.listedInvoices())
-        invoices.rows.append(Row{{e.num, e.side != 0 ? tr("بيع") : tr("شراء"),
-                                  e.typepay != 0 ? tr("آجل") : tr("نقدي"), e.value, e.date, e.balance}});
+        invoices.rows.append(
+            Row{{e.num, e.side != 0 ? tr("بيع") : tr("شراء"),
+                 e.typepay != 0 ? tr("آجل") : tr("نقدي"), e.value, e.date, e.balance}});
     r.groups.append(invoices);
 
     const QList<StatementEntry> payments = s.payments();
@@ -71,7 +78,8 @@ Report accountStatementReport(const AccountStatementData& s) {
         const qreal rest = kNumber + kSide + kPay;
         paid.heading.append(Line{Cell(tr("قيمة الدفعة"), kValue, Style::heading()),
                                  Cell(tr("تاريخ الدفعة"), kDate, Style::heading()),
-                                 Cell(tr("الرصيد"), kBalance, Style::heading()), Cell(QString(), rest)});
+                                 Cell(tr("الرصيد"), kBalance, Style::heading()),
+                                 Cell(QString(), rest)});
         Style centred = Style::centered();
         centred.frame = true;
         for (const StatementEntry& e : payments)
@@ -82,13 +90,16 @@ Report accountStatementReport(const AccountStatementData& s) {
     return r;
 }
 
-PaymentSheet loadPaymentSheet(Database& db, AccountKind kind, const Guid& account, const QString& shopName) {
+PaymentSheet loadPaymentSheet(Database& db, AccountKind kind, const Guid& account,
+                              const QString& shopName) {
     ReadSnapshot snapshot(db);
     PaymentSheet sheet;
     sheet.shopName = shopName;
     sheet.kind = kind;
     sheet.accountName =
-        db.scalar(QStringLiteral("SELECT cname FROM Customer00 WHERE guid = ?"), {account}).toString().trimmed();
+        db.scalar(QStringLiteral("SELECT cname FROM Customer00 WHERE guid = ?"), {account})
+            .toString()
+            .trimmed();
     sheet.figures = paymentFigures(db, kind, account);
     sheet.payments = PaymentStore(db).list(account);
     return sheet;

@@ -23,7 +23,8 @@ struct PaymentSheet {
     PaymentFigures figures;
     QList<Payment> payments;  // by date
 };
-PaymentSheet loadPaymentSheet(Database& db, AccountKind kind, const Guid& account, const QString& shopName);
+PaymentSheet loadPaymentSheet(Database& db, AccountKind kind, const Guid& account,
+                              const QString& shopName);
 
 // The payment sheet: the figures, the underlined "تفصيل الدفعات" and one numbered
 // line per payment.

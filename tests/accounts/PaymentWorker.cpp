@@ -3,18 +3,17 @@
 // now and then corrects a payment of any workstation as it was loaded. Prints
 // "added ACCOUNT AMOUNT", "corrected ACCOUNT DELTA", "stale" (a correction refused
 // because another workstation got there first) or "refused MESSAGE".
+#include <QCoreApplication>
+#include <QRandomGenerator>
+#include <QTextStream>
+#include <cstdio>
+
 #include "accounts/PaymentStore.h"
 #include "core/Options.h"
 #include "core/ProgramHome.h"
 #include "core/Startup.h"
 #include "core/UserError.h"
 #include "core/Users.h"
-
-#include <QCoreApplication>
-#include <QRandomGenerator>
-#include <QTextStream>
-
-#include <cstdio>
 
 using namespace tavrix;
 
@@ -42,7 +41,8 @@ int main(int argc, char** argv) {
         const Guid account = accounts[rng.bounded(int(accounts.size()))];
         const int amount = 1 + rng.bounded(100);
         try {
-            store.add(account, QString::number(amount), QDate(2026, 1, 1 + rng.bounded(28)), QString(), user);
+            store.add(account, QString::number(amount), QDate(2026, 1, 1 + rng.bounded(28)),
+                      QString(), user);
             out << "added " << account.text() << ' ' << amount << Qt::endl;
             if (rng.bounded(2)) {
                 const Guid other = accounts[rng.bounded(int(accounts.size()))];

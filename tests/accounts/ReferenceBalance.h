@@ -4,14 +4,13 @@
 // per account, as the payments window of the old program did, with the program's one
 // line value (lineNet) and an optional day. The tests prove the grouped computation of
 // AccountBalances equal to it.
+#include <QDate>
+#include <QSqlQuery>
+#include <optional>
+
 #include "core/Database.h"
 #include "core/Guid.h"
 #include "trading/InvoiceTotals.h"
-
-#include <QDate>
-#include <QSqlQuery>
-
-#include <optional>
 
 namespace tavrix::test {
 
@@ -39,10 +38,12 @@ struct ReferenceBalance {
 // what stood at its end.
 inline ReferenceBalance referenceBalance(Database& db, const Guid& account, int kind,
                                          std::optional<QDate> day = std::nullopt) {
-    QSqlQuery docs = db.exec(
-        kind == 1 ? QStringLiteral("select BDisc,pr,guid,chdate from au00 where ch=1 and typef=1 and typepay=1 and cguid= ?")
-                  : QStringLiteral("select BDisc,pr,guid,chdate from au00 where ch=1 and typef=0 and typepay=1 and cguid= ?"),
-        {account});
+    QSqlQuery docs =
+        db.exec(kind == 1 ? QStringLiteral("select BDisc,pr,guid,chdate from au00 where ch=1 and "
+                                           "typef=1 and typepay=1 and cguid= ?")
+                          : QStringLiteral("select BDisc,pr,guid,chdate from au00 where ch=1 and "
+                                           "typef=0 and typepay=1 and cguid= ?"),
+                {account});
     double documents = 0;
     while (docs.next()) {
         if (day && docs.value(3).toDate() > *day) continue;
@@ -50,11 +51,13 @@ inline ReferenceBalance referenceBalance(Database& db, const Guid& account, int 
                                             docs.value(0).toDouble(), docs.value(1).toDouble());
     }
     double paid = 0;
-    QSqlQuery pays = db.exec(QStringLiteral("select amount,pdate from payt00 where pguid= ?"), {account});
+    QSqlQuery pays =
+        db.exec(QStringLiteral("select amount,pdate from payt00 where pguid= ?"), {account});
     while (pays.next())
         if (!day || pays.value(1).toDate() <= *day) paid += pays.value(0).toDouble();
     const double opening =
-        db.scalar(QStringLiteral("select AmountTadoer from Customer00 where guid= ?"), {account}).toDouble();
+        db.scalar(QStringLiteral("select AmountTadoer from Customer00 where guid= ?"), {account})
+            .toDouble();
     ReferenceBalance r;
     r.total = opening + documents;
     r.paid = paid;

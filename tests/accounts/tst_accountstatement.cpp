@@ -1,6 +1,8 @@
 // The account statement and the credit bills on both engines: the worked figures, the
 // boxes, the refusals, and random histories whose running balance equals the literal
 // reference as of every day.
+#include <QRandomGenerator>
+
 #include "AccountFixture.h"
 #include "ReferenceBalance.h"
 #include "accounts/AccountStatement.h"
@@ -9,8 +11,6 @@
 #include "support/TestShop.h"
 #include "trading/DocumentKind.h"
 
-#include <QRandomGenerator>
-
 using namespace tavrix;
 using namespace tavrix::test;
 
@@ -18,7 +18,9 @@ namespace {
 
 const QDate kDay(2026, 1, 1);
 
-QDate day(int n) { return kDay.addDays(n); }
+QDate day(int n) {
+    return kDay.addDays(n);
+}
 
 AccountStatementData statementOf(Database& db, AccountKind kind, const Guid& account,
                                  StatementInvoices which = StatementInvoices::Both) {
@@ -66,7 +68,8 @@ private Q_SLOTS:
         const QList<double> running{202.6, 256.6, 256.6, 206.6, 186.6};
         for (int i = 0; i < 5; ++i) {
             QCOMPARE(s.entries[i].guid, order[i]);
-            QVERIFY2(near(s.entries[i].value, values[i]), qPrintable(QString::number(s.entries[i].value)));
+            QVERIFY2(near(s.entries[i].value, values[i]),
+                     qPrintable(QString::number(s.entries[i].value)));
             QVERIFY(near(s.entries[i].balance, running[i]));
         }
         QCOMPARE(s.entries[2].typepay, 0);
@@ -101,7 +104,8 @@ private Q_SLOTS:
         addLine(db, addDocument(db, 0, supplier, 1, 0, 0, 1, day(1), 1), 1, 40);
         addLine(db, addDocument(db, 0, supplier, 0, 0, 0, 1, day(1), 2), 1, 70);
         addPayment(db, supplier, 15, 0, day(3));
-        const AccountStatementData s = statementOf(db, AccountKind::Supplier, supplier, StatementInvoices(which));
+        const AccountStatementData s =
+            statementOf(db, AccountKind::Supplier, supplier, StatementInvoices(which));
         QCOMPARE(s.listedInvoices().size(), listed);
         QCOMPARE(s.entries.size(), entries);
         QCOMPARE(s.entries.last().balance, 25.0);
@@ -119,7 +123,9 @@ private Q_SLOTS:
         QCOMPARE(refusal([&] { statementOf(db, AccountKind::Supplier, supplier); }),
                  statement_messages::noInvoices());
         addLine(db, addDocument(db, 0, supplier, 0, 0, 0, 1, day(1), 1), 1, 10);
-        QCOMPARE(refusal([&] { statementOf(db, AccountKind::Supplier, supplier, StatementInvoices::Credit); }),
+        QCOMPARE(refusal([&] {
+                     statementOf(db, AccountKind::Supplier, supplier, StatementInvoices::Credit);
+                 }),
                  statement_messages::noInvoices());
         addLine(db, addDocument(db, 1, reserved::purchaseReturn(), 1, 0, 0, 1, day(1), 1), 1, 10);
         QCOMPARE(statementOf(db, AccountKind::Supplier, supplier).listedInvoices().size(), 1);
@@ -143,12 +149,15 @@ private Q_SLOTS:
         writeTransaction(db, [&] {
             for (int i = 0; i < 10; ++i) {
                 const int kind = rng->bounded(2);
-                accounts.append({addAccount(db, kind, rng->bounded(3) ? rng->bounded(5000) / 7.0 : 0), kind});
+                accounts.append(
+                    {addAccount(db, kind, rng->bounded(3) ? rng->bounded(5000) / 7.0 : 0), kind});
             }
-            const QList<Guid> strays{reserved::salesReturn(), reserved::purchaseReturn(), Guid::zero()};
+            const QList<Guid> strays{reserved::salesReturn(), reserved::purchaseReturn(),
+                                     Guid::zero()};
             for (int d = 0; d < 160; ++d) {
-                const Guid account = rng->bounded(8) ? accounts[rng->bounded(int(accounts.size()))].first
-                                                     : strays[rng->bounded(int(strays.size()))];
+                const Guid account = rng->bounded(8)
+                                         ? accounts[rng->bounded(int(accounts.size()))].first
+                                         : strays[rng->bounded(int(strays.size()))];
                 const Guid doc = addDocument(db, rng->bounded(2), account, rng->bounded(2),
                                              rng->bounded(4) ? 0 : rng->bounded(300) / 10.0,
                                              rng->bounded(3) ? 0 : rng->bounded(100) / 3.0,
@@ -159,8 +168,9 @@ private Q_SLOTS:
                             rng->bounded(3) ? 1 : 1 + rng->bounded(1500) / 7.0, rng->bounded(4));
             }
             for (int p = 0; p < 80; ++p)
-                addPayment(db, accounts[rng->bounded(int(accounts.size()))].first, rng->bounded(100000) / 9.0,
-                           rng->bounded(2), day(rng->bounded(25)));  // some after every invoice
+                addPayment(db, accounts[rng->bounded(int(accounts.size()))].first,
+                           rng->bounded(100000) / 9.0, rng->bounded(2),
+                           day(rng->bounded(25)));  // some after every invoice
         });
         AccountBalances balances(db);
         int checked = 0;
@@ -176,19 +186,22 @@ private Q_SLOTS:
                 const StatementEntry& e = s.entries[i];
                 if (i + 1 < s.entries.size() && s.entries[i + 1].date == e.date) continue;
                 const double reference = referenceBalance(db, account, kindIndex, e.date).balance;
-                QVERIFY2(near(e.balance, reference), qPrintable(QStringLiteral("%1 on %2: %3 / %4")
-                                                                    .arg(account.text(), e.date.toString())
-                                                                    .arg(e.balance)
-                                                                    .arg(reference)));
+                QVERIFY2(near(e.balance, reference),
+                         qPrintable(QStringLiteral("%1 on %2: %3 / %4")
+                                        .arg(account.text(), e.date.toString())
+                                        .arg(e.balance)
+                                        .arg(reference)));
                 QVERIFY(near(balances.balance(kind, account, e.date).balance, reference));
                 ++checked;
             }
-            QVERIFY(near(s.entries.last().balance, referenceBalance(db, account, kindIndex).balance));
+            QVERIFY(
+                near(s.entries.last().balance, referenceBalance(db, account, kindIndex).balance));
             QVERIFY(near(s.balance, s.entries.last().balance));
             for (int d = 0; d < 26; d += 5) {
                 const ReferenceBalance r = referenceBalance(db, account, kindIndex, day(d));
                 const AccountBalance b = balances.balance(kind, account, day(d));
-                QVERIFY(near(b.total, r.total) && near(b.paid, r.paid) && near(b.balance, r.balance));
+                QVERIFY(near(b.total, r.total) && near(b.paid, r.paid) &&
+                        near(b.balance, r.balance));
             }
         }
         QVERIFY(checked > 10);

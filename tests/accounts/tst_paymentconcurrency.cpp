@@ -1,14 +1,13 @@
 // Several workstations (separate processes) add and correct payments of the same
 // accounts at once: nothing is lost, and every account's paid total is exactly what
 // the workstations say they added and changed.
+#include <QProcess>
+#include <memory>
+#include <vector>
+
 #include "AccountFixture.h"
 #include "accounts/AccountBalance.h"
 #include "support/TestShop.h"
-
-#include <QProcess>
-
-#include <memory>
-#include <vector>
 
 using namespace tavrix;
 using namespace tavrix::test;
@@ -29,8 +28,10 @@ private Q_SLOTS:
         for (int w = 0; w < kWorkers; ++w) {
             auto p = std::make_unique<QProcess>();
             p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            p->start(QCoreApplication::applicationDirPath() + QStringLiteral("/tavrix-payment-worker"),
-                     QStringList{shop.home().dir(), QString::number(500 + w), QString::number(kEach)} + accounts);
+            p->start(
+                QCoreApplication::applicationDirPath() + QStringLiteral("/tavrix-payment-worker"),
+                QStringList{shop.home().dir(), QString::number(500 + w), QString::number(kEach)} +
+                    accounts);
             workers.push_back(std::move(p));
         }
         QHash<Guid, double> expected;
@@ -38,7 +39,8 @@ private Q_SLOTS:
         for (auto& p : workers) {
             QVERIFY(p->waitForFinished(300000));
             QCOMPARE(p->exitCode(), 0);
-            for (const QString& line : QString::fromUtf8(p->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
+            for (const QString& line :
+                 QString::fromUtf8(p->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
                 QVERIFY2(!line.startsWith(u"refused"), qPrintable(line));
                 const QStringList parts = line.split(u' ');
                 if (parts[0] == u"added" || parts[0] == u"corrected") {

@@ -20,7 +20,9 @@ QString refusal(const std::function<void()>& work) {
     return {};
 }
 
-int paymentCount(Database& db) { return db.scalar(QStringLiteral("SELECT COUNT(*) FROM PayT00")).toInt(); }
+int paymentCount(Database& db) {
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM PayT00")).toInt();
+}
 
 }  // namespace
 
@@ -36,9 +38,10 @@ private Q_SLOTS:
         Database& db = shop.db();
         const Guid supplier = addAccount(db, 0, 0);
         PaymentStore store(db);
-        const Guid late = store.add(supplier, QStringLiteral(" 12.5 "), QDate(2026, 3, 2), QStringLiteral("  شيك "),
-                                    cashier());
-        const Guid early = store.add(supplier, QStringLiteral("7"), QDate(2026, 3, 1), QString(), cashier());
+        const Guid late = store.add(supplier, QStringLiteral(" 12.5 "), QDate(2026, 3, 2),
+                                    QStringLiteral("  شيك "), cashier());
+        const Guid early =
+            store.add(supplier, QStringLiteral("7"), QDate(2026, 3, 1), QString(), cashier());
         const QList<Payment> list = store.list(supplier);
         QCOMPARE(list.size(), 2);
         QCOMPARE(list[0].guid, early);
@@ -59,13 +62,17 @@ private Q_SLOTS:
         QTest::addColumn<int>("notes");  // length
         QTest::addColumn<bool>("allowed");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no account") << false << "5" << 0 << true << payment_messages::accountMissing();
-        QTest::newRow("empty amount") << true << "  " << 0 << true << payment_messages::amountMissing();
-        QTest::newRow("not a number") << true << "12a" << 0 << true
-                                      << catalogue::materialMessages::notNumber(QStringLiteral("المبلغ المدفوع"));
-        QTest::newRow("notes too long") << true << "5" << kPaymentNotesLimit + 1 << true
-                                        << payment_messages::notesTooLong();
-        QTest::newRow("no payments flag") << true << "5" << 0 << false << payment_messages::notAllowed();
+        QTest::newRow("no account")
+            << false << "5" << 0 << true << payment_messages::accountMissing();
+        QTest::newRow("empty amount")
+            << true << "  " << 0 << true << payment_messages::amountMissing();
+        QTest::newRow("not a number")
+            << true << "12a" << 0 << true
+            << catalogue::materialMessages::notNumber(QStringLiteral("المبلغ المدفوع"));
+        QTest::newRow("notes too long")
+            << true << "5" << kPaymentNotesLimit + 1 << true << payment_messages::notesTooLong();
+        QTest::newRow("no payments flag")
+            << true << "5" << 0 << false << payment_messages::notAllowed();
     }
     void refusals() {
         QFETCH(bool, account);
@@ -77,7 +84,8 @@ private Q_SLOTS:
         Database& db = shop.db();
         const Guid g = account ? addAccount(db, 1, 0) : Guid();
         QCOMPARE(refusal([&] {
-                     PaymentStore(db).add(g, amount, QDate(2026, 1, 1), QString(notes, u'x'), cashier(allowed));
+                     PaymentStore(db).add(g, amount, QDate(2026, 1, 1), QString(notes, u'x'),
+                                          cashier(allowed));
                  }),
                  message);
         QCOMPARE(paymentCount(db), 0);
@@ -92,8 +100,9 @@ private Q_SLOTS:
                  }),
                  payment_messages::unknownAccount());
         QCOMPARE(paymentCount(db), 0);
-        QCOMPARE(PaymentStore(db).add(addAccount(db, 1, 0), QStringLiteral("200"), QDate(2026, 1, 1),
-                                      QString(kPaymentNotesLimit, u'x'), cashier())
+        QCOMPARE(PaymentStore(db)
+                     .add(addAccount(db, 1, 0), QStringLiteral("200"), QDate(2026, 1, 1),
+                          QString(kPaymentNotesLimit, u'x'), cashier())
                      .isNull(),
                  false);
     }
@@ -105,18 +114,23 @@ private Q_SLOTS:
         TestShop shop;
         Database& db = shop.db();
         const Guid c = addAccount(db, 1, 0);
-        const Guid a = addPayment(db, c, 50, 1), b = addPayment(db, c, 20, 1), d = addPayment(db, c, 9, 1);
+        const Guid a = addPayment(db, c, 50, 1), b = addPayment(db, c, 20, 1),
+                   d = addPayment(db, c, 9, 1);
         PaymentStore store(db);
         auto amountOf = [&](const Guid& g) {
-            return db.scalar(QStringLiteral("SELECT amount FROM PayT00 WHERE guid = ?"), {g}).toDouble();
+            return db.scalar(QStringLiteral("SELECT amount FROM PayT00 WHERE guid = ?"), {g})
+                .toDouble();
         };
         auto userOf = [&](const Guid& g) {
-            return Guid::fromText(db.scalar(QStringLiteral("SELECT userguid FROM PayT00 WHERE guid = ?"), {g}).toString());
+            return Guid::fromText(
+                db.scalar(QStringLiteral("SELECT userguid FROM PayT00 WHERE guid = ?"), {g})
+                    .toString());
         };
 
         // A bad cell in the last row: nothing saved, the row named.
         QCOMPARE(refusal([&] {
-                     store.correct({{a, 50.0, QStringLiteral("")}, {b, 20.0, QStringLiteral("25")},
+                     store.correct({{a, 50.0, QStringLiteral("")},
+                                    {b, 20.0, QStringLiteral("25")},
                                     {d, 9.0, QStringLiteral("9x")}},
                                    cashier());
                  }),
@@ -124,7 +138,8 @@ private Q_SLOTS:
         QCOMPARE(amountOf(a), 50.0);
         QCOMPARE(amountOf(b), 20.0);
 
-        QCOMPARE(store.correct({{a, 50.0, QStringLiteral("")}, {b, 20.0, QStringLiteral("20")},
+        QCOMPARE(store.correct({{a, 50.0, QStringLiteral("")},
+                                {b, 20.0, QStringLiteral("20")},
                                 {d, 9.0, QStringLiteral("9.5")}},
                                cashier()),
                  2);
@@ -136,7 +151,8 @@ private Q_SLOTS:
         // Another workstation changed b since it was loaded at 20; a is fine: neither saved.
         db.exec(QStringLiteral("UPDATE PayT00 SET amount = 21 WHERE guid = ?"), {b});
         QCOMPARE(refusal([&] {
-                     store.correct({{a, 0.0, QStringLiteral("1")}, {b, 20.0, QStringLiteral("30")}}, cashier());
+                     store.correct({{a, 0.0, QStringLiteral("1")}, {b, 20.0, QStringLiteral("30")}},
+                                   cashier());
                  }),
                  payment_messages::changedElsewhere(2));
         QCOMPARE(amountOf(a), 0.0);
@@ -144,9 +160,13 @@ private Q_SLOTS:
 
         // Deleted elsewhere: refused too.
         db.exec(QStringLiteral("DELETE FROM PayT00 WHERE guid = ?"), {d});
-        QCOMPARE(refusal([&] { store.correct({{d, 9.5, QStringLiteral("3")}}, cashier()); }),
+        QCOMPARE(refusal([&] {
+                     store.correct({{d, 9.5, QStringLiteral("3")}}, cashier());
+                 }),
                  payment_messages::changedElsewhere(1));
-        QCOMPARE(refusal([&] { store.correct({{a, 0.0, QStringLiteral("3")}}, cashier(false)); }),
+        QCOMPARE(refusal([&] {
+                     store.correct({{a, 0.0, QStringLiteral("3")}}, cashier(false));
+                 }),
                  payment_messages::notAllowed());
     }
 

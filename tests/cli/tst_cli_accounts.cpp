@@ -1,14 +1,14 @@
 // tavrix-cli payment ..., account balance and the account reports: the worked figures,
 // the CSV, workbook and PDF outputs, and refusals that write nothing.
-#include "../accounts/AccountFixture.h"
-#include "../print/PdfText.h"
-#include "support/TestShop.h"
-
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include "../accounts/AccountFixture.h"
+#include "../print/PdfText.h"
+#include "support/TestShop.h"
 
 using namespace tavrix;
 using namespace tavrix::test;
@@ -41,8 +41,9 @@ struct Shop {
                 QString::fromUtf8(p.readAllStandardError()).trimmed()};
     }
     Run pay(const QString& amount, const QString& date) {
-        return run({QStringLiteral("payment"), QStringLiteral("add"), QStringLiteral("--account"), customer.text(),
-                    QStringLiteral("--amount"), amount, QStringLiteral("--date"), date});
+        return run({QStringLiteral("payment"), QStringLiteral("add"), QStringLiteral("--account"),
+                    customer.text(), QStringLiteral("--amount"), amount, QStringLiteral("--date"),
+                    date});
     }
     QString file(const QString& name) const { return dir.filePath(name); }
     int payments() { return db.scalar(QStringLiteral("SELECT COUNT(*) FROM PayT00")).toInt(); }
@@ -63,19 +64,24 @@ private Q_SLOTS:
         QCOMPARE(first.exitCode, 0);
         QVERIFY(Guid::fromText(first.out).text() == first.out);
         QCOMPARE(s.pay(QStringLiteral("20"), QStringLiteral("2026-03-05")).exitCode, 0);
-        const QStringList balance = {QStringLiteral("account"), QStringLiteral("balance"), QStringLiteral("--account"),
-                                     s.customer.text()};
-        QCOMPARE(s.run(balance).out, QStringLiteral("opening,documents,total,paid,balance\n100,102.6,202.6,70,132.6"));
-        QCOMPARE(s.run(balance + QStringList{QStringLiteral("--as-of"), QStringLiteral("2026-03-01")}).out,
-                 QStringLiteral("opening,documents,total,paid,balance\n100,102.6,202.6,0,202.6"));
-        QCOMPARE(s.run(balance + QStringList{QStringLiteral("--as-of"), QStringLiteral("2026-02-28")}).out,
-                 QStringLiteral("opening,documents,total,paid,balance\n100,0,100,0,100"));
+        const QStringList balance = {QStringLiteral("account"), QStringLiteral("balance"),
+                                     QStringLiteral("--account"), s.customer.text()};
+        QCOMPARE(s.run(balance).out,
+                 QStringLiteral("opening,documents,total,paid,balance\n100,102.6,202.6,70,132.6"));
+        QCOMPARE(
+            s.run(balance + QStringList{QStringLiteral("--as-of"), QStringLiteral("2026-03-01")})
+                .out,
+            QStringLiteral("opening,documents,total,paid,balance\n100,102.6,202.6,0,202.6"));
+        QCOMPARE(
+            s.run(balance + QStringList{QStringLiteral("--as-of"), QStringLiteral("2026-02-28")})
+                .out,
+            QStringLiteral("opening,documents,total,paid,balance\n100,0,100,0,100"));
 
-        const QJsonArray list = QJsonDocument::fromJson(
-                                    s.run({QStringLiteral("payment"), QStringLiteral("list"), QStringLiteral("--account"),
-                                           s.customer.text()})
+        const QJsonArray list =
+            QJsonDocument::fromJson(s.run({QStringLiteral("payment"), QStringLiteral("list"),
+                                           QStringLiteral("--account"), s.customer.text()})
                                         .out.toUtf8())
-                                    .array();
+                .array();
         QCOMPARE(list.size(), 2);
         const QJsonObject p = list[0].toObject();
         QCOMPARE(p.value(QStringLiteral("guid")).toString(), first.out);
@@ -92,21 +98,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("empty amount") << QStringList{QStringLiteral("--amount"), QStringLiteral("")}
                                       << QStringLiteral("ادخل قيمة الدفعة");
-        QTest::newRow("not a number") << QStringList{QStringLiteral("--amount"), QStringLiteral("5,5")}
-                                      << QStringLiteral("المبلغ المدفوع");
-        QTest::newRow("bad date") << QStringList{QStringLiteral("--amount"), QStringLiteral("5"), QStringLiteral("--date"),
+        QTest::newRow("not a number")
+            << QStringList{QStringLiteral("--amount"), QStringLiteral("5,5")}
+            << QStringLiteral("المبلغ المدفوع");
+        QTest::newRow("bad date") << QStringList{QStringLiteral("--amount"), QStringLiteral("5"),
+                                                 QStringLiteral("--date"),
                                                  QStringLiteral("2026-02-30")}
                                   << QStringLiteral("2026-02-30");
-        QTest::newRow("unknown user") << QStringList{QStringLiteral("--amount"), QStringLiteral("5"),
-                                                     QStringLiteral("--user"), QStringLiteral("nobody")}
-                                      << QStringLiteral("nobody");
+        QTest::newRow("unknown user")
+            << QStringList{QStringLiteral("--amount"), QStringLiteral("5"),
+                           QStringLiteral("--user"), QStringLiteral("nobody")}
+            << QStringLiteral("nobody");
     }
     void refusals() {
         QFETCH(QStringList, args);
         QFETCH(QString, message);
         Shop s;
-        const Run r = s.run(QStringList{QStringLiteral("payment"), QStringLiteral("add"), QStringLiteral("--account"),
-                                        s.customer.text()} +
+        const Run r = s.run(QStringList{QStringLiteral("payment"), QStringLiteral("add"),
+                                        QStringLiteral("--account"), s.customer.text()} +
                             args);
         QVERIFY(r.exitCode != 0);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
@@ -127,22 +136,30 @@ private Q_SLOTS:
             return s.run({QStringLiteral("payment"), QStringLiteral("correct"), f.fileName()});
         };
         auto amount = [&](const QString& g) {
-            return s.db.scalar(QStringLiteral("SELECT amount FROM PayT00 WHERE guid = ?"), {Guid::fromText(g)}).toDouble();
+            return s.db
+                .scalar(QStringLiteral("SELECT amount FROM PayT00 WHERE guid = ?"),
+                        {Guid::fromText(g)})
+                .toDouble();
         };
-        Run r = correct({QJsonObject{{QStringLiteral("guid"), a}, {QStringLiteral("amount"), QStringLiteral("")},
+        Run r = correct({QJsonObject{{QStringLiteral("guid"), a},
+                                     {QStringLiteral("amount"), QStringLiteral("")},
                                      {QStringLiteral("was"), 50}},
-                         QJsonObject{{QStringLiteral("guid"), b}, {QStringLiteral("amount"), QStringLiteral("x")}}});
+                         QJsonObject{{QStringLiteral("guid"), b},
+                                     {QStringLiteral("amount"), QStringLiteral("x")}}});
         QVERIFY(r.exitCode != 0);
         QVERIFY2(r.err.contains(QStringLiteral("السطر 2")), qPrintable(r.err));
         QCOMPARE(amount(a), 50.0);
-        r = correct({QJsonObject{{QStringLiteral("guid"), a}, {QStringLiteral("amount"), QStringLiteral("")},
+        r = correct({QJsonObject{{QStringLiteral("guid"), a},
+                                 {QStringLiteral("amount"), QStringLiteral("")},
                                  {QStringLiteral("was"), 50}},
                      QJsonObject{{QStringLiteral("guid"), b}, {QStringLiteral("amount"), 25}}});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, QStringLiteral("2"));
         QCOMPARE(amount(a), 0.0);
         QCOMPARE(amount(b), 25.0);
-        r = correct({QJsonObject{{QStringLiteral("guid"), b}, {QStringLiteral("amount"), 30}, {QStringLiteral("was"), 20}}});
+        r = correct({QJsonObject{{QStringLiteral("guid"), b},
+                                 {QStringLiteral("amount"), 30},
+                                 {QStringLiteral("was"), 20}}});
         QVERIFY(r.exitCode != 0);
         QCOMPARE(amount(b), 25.0);
 
@@ -162,11 +179,13 @@ private Q_SLOTS:
         const Guid cash = addDocument(s.db, 1, s.customer, 0, 0, 0, 1, QDate(2026, 3, 3), 5);
         addLine(s.db, cash, 1, 0.1);
         addLine(s.db, cash, 1, 0.2);
-        const QString pdf = s.file(QStringLiteral("s.pdf")), xlsx = s.file(QStringLiteral("s.xlsx"));
-        const Run r = s.run({QStringLiteral("report"), QStringLiteral("account-statement"), QStringLiteral("--account"),
-                             s.customer.text(), QStringLiteral("--from"), QStringLiteral("2026-03-01"),
-                             QStringLiteral("--csv"), QStringLiteral("-"), QStringLiteral("--pdf"), pdf,
-                             QStringLiteral("--xlsx"), xlsx});
+        const QString pdf = s.file(QStringLiteral("s.pdf")),
+                      xlsx = s.file(QStringLiteral("s.xlsx"));
+        const Run r =
+            s.run({QStringLiteral("report"), QStringLiteral("account-statement"),
+                   QStringLiteral("--account"), s.customer.text(), QStringLiteral("--from"),
+                   QStringLiteral("2026-03-01"), QStringLiteral("--csv"), QStringLiteral("-"),
+                   QStringLiteral("--pdf"), pdf, QStringLiteral("--xlsx"), xlsx});
         QCOMPARE(r.exitCode, 0);
         const QStringList expected{
             QStringLiteral("date,entry,num,side,typepay,value,balance,guid"),
@@ -180,15 +199,16 @@ private Q_SLOTS:
         QVERIFY(book.open(QIODevice::ReadOnly));
         QCOMPARE(book.read(2), QByteArray("PK"));
         const QString text = pdfLines(pdf).join(u'\n');
-        for (const char* word : {"كشف حساب", "زبون الكشف", "تحصيل دفعات", "رصيد افتتاحي", "132.6", "202.6", "152.6",
-                                 "2026-03-01"})
+        for (const char* word : {"كشف حساب", "زبون الكشف", "تحصيل دفعات", "رصيد افتتاحي", "132.6",
+                                 "202.6", "152.6", "2026-03-01"})
             QVERIFY2(text.contains(QString::fromUtf8(word)), word);
         QVERIFY(!text.contains(QStringLiteral("0.30000")));
 
         // Credit invoices only: the cash one is left out.
-        const Run credit = s.run({QStringLiteral("report"), QStringLiteral("account-statement"),
-                                  QStringLiteral("--account"), s.customer.text(), QStringLiteral("--invoices"),
-                                  QStringLiteral("credit"), QStringLiteral("--csv"), QStringLiteral("-")});
+        const Run credit =
+            s.run({QStringLiteral("report"), QStringLiteral("account-statement"),
+                   QStringLiteral("--account"), s.customer.text(), QStringLiteral("--invoices"),
+                   QStringLiteral("credit"), QStringLiteral("--csv"), QStringLiteral("-")});
         QCOMPARE(credit.out.split(u'\n').size(), 5);
     }
 
@@ -196,9 +216,10 @@ private Q_SLOTS:
     void noStatement() {
         Shop s;
         const QString csv = s.file(QStringLiteral("none.csv"));
-        const Run r = s.run({QStringLiteral("report"), QStringLiteral("account-statement"), QStringLiteral("--account"),
-                             s.customer.text(), QStringLiteral("--invoices"), QStringLiteral("cash"),
-                             QStringLiteral("--csv"), csv});
+        const Run r =
+            s.run({QStringLiteral("report"), QStringLiteral("account-statement"),
+                   QStringLiteral("--account"), s.customer.text(), QStringLiteral("--invoices"),
+                   QStringLiteral("cash"), QStringLiteral("--csv"), csv});
         QCOMPARE(r.exitCode, 1);
         QVERIFY(r.err.contains(QStringLiteral("لا توجد لهذا الحساب فواتير")));
         QVERIFY(!QFile::exists(csv));
@@ -208,8 +229,9 @@ private Q_SLOTS:
         Shop s;
         const QString a = s.pay(QStringLiteral("50"), QStringLiteral("2026-03-02")).out;
         const QString pdf = s.file(QStringLiteral("p.pdf"));
-        Run r = s.run({QStringLiteral("report"), QStringLiteral("payments"), QStringLiteral("--account"),
-                       s.customer.text(), QStringLiteral("--csv"), QStringLiteral("-"), QStringLiteral("--pdf"), pdf});
+        Run r = s.run({QStringLiteral("report"), QStringLiteral("payments"),
+                       QStringLiteral("--account"), s.customer.text(), QStringLiteral("--csv"),
+                       QStringLiteral("-"), QStringLiteral("--pdf"), pdf});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, QStringLiteral("seq,amount,date,guid\n1,50,2026-03-02,") + a);
         const QString text = pdfLines(pdf).join(u'\n');
@@ -218,12 +240,14 @@ private Q_SLOTS:
 
         const Guid supplier = addAccount(s.db, 0, -7.5, QStringLiteral("مورد"), 3);
         addAccount(s.db, 0, 0, QStringLiteral("صفر"), 4);
-        r = s.run({QStringLiteral("report"), QStringLiteral("credit-bills"), QStringLiteral("--csv"), QStringLiteral("-")});
+        r = s.run({QStringLiteral("report"), QStringLiteral("credit-bills"),
+                   QStringLiteral("--csv"), QStringLiteral("-")});
         QCOMPARE(r.exitCode, 0);
-        QCOMPARE(r.out.split(u'\n'),
-                 (QStringList{QStringLiteral("kind,num,name,balance,guid"),
-                              QStringLiteral("supplier,3,مورد,-7.5,") + supplier.text(),
-                              QStringLiteral("customer,12,زبون الكشف,152.6,") + s.customer.text()}));
+        QCOMPARE(
+            r.out.split(u'\n'),
+            (QStringList{QStringLiteral("kind,num,name,balance,guid"),
+                         QStringLiteral("supplier,3,مورد,-7.5,") + supplier.text(),
+                         QStringLiteral("customer,12,زبون الكشف,152.6,") + s.customer.text()}));
     }
 };
 

@@ -1,9 +1,9 @@
 #pragma once
 
 // Pieces the account windows share.
-#include "accounts/AccountBalance.h"
-
 #include <QString>
+
+#include "accounts/AccountBalance.h"
 
 class QComboBox;
 class QWidget;

@@ -1,5 +1,14 @@
 #include "ui/accounts/TAcountPrint_Form.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
 #include "core/DbError.h"
 #include "core/Session.h"
 #include "core/UserError.h"
@@ -10,15 +19,6 @@
 #include "ui/widgets/DateEdit.h"
 #include "ui/widgets/LookupField.h"
 #include "ui/widgets/MessageBox.h"
-
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDateEdit>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace tavrix::ui {
 
@@ -73,7 +73,9 @@ TAcountPrint_Form::TAcountPrint_Form(Session& session, const WindowModes&, QWidg
 
     connect(m_print, &QPushButton::clicked, this, &TAcountPrint_Form::print);
     // Without cash or credit invoices there is nothing to print.
-    auto enablePrint = [this] { m_print->setEnabled(m_cash->isChecked() || m_credit->isChecked()); };
+    auto enablePrint = [this] {
+        m_print->setEnabled(m_cash->isChecked() || m_credit->isChecked());
+    };
     connect(m_cash, &QCheckBox::toggled, this, enablePrint);
     connect(m_credit, &QCheckBox::toggled, this, enablePrint);
     connect(m_comp, &QComboBox::currentIndexChanged, this, [this, setLookup] {
@@ -98,13 +100,14 @@ StatementInvoices TAcountPrint_Form::chosenInvoices() const {
 
 std::optional<print::Report> TAcountPrint_Form::statementReport() {
     if (m_name->guid().isNone()) {
-        MessageBox::show(this, statement_messages::accountMissing(), MessageKind::Confirmation, MessageButton::Ok);
+        MessageBox::show(this, statement_messages::accountMissing(), MessageKind::Confirmation,
+                         MessageButton::Ok);
         return std::nullopt;
     }
     try {
         AccountStatementData s = AccountStatement(*m_session.db)
-                                     .compute(kindOf(m_comp), m_name->guid(), chosenInvoices(), m_from->date(),
-                                              m_to->date());
+                                     .compute(kindOf(m_comp), m_name->guid(), chosenInvoices(),
+                                              m_from->date(), m_to->date());
         s.name = m_name->text().trimmed();  // as the window shows it: "12 - name"
         return print::accountStatementReport(s);
     } catch (const UserError& e) {
@@ -116,7 +119,8 @@ std::optional<print::Report> TAcountPrint_Form::statementReport() {
 }
 
 void TAcountPrint_Form::print() {
-    if (const std::optional<print::Report> report = statementReport()) previewReport(m_session, *report, this);
+    if (const std::optional<print::Report> report = statementReport())
+        previewReport(m_session, *report, this);
 }
 
 }  // namespace tavrix::ui

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "accounts/AccountStatement.h"
-#include "print/Report.h"
-
+#include <QDialog>
 #include <optional>
 
-#include <QDialog>
+#include "accounts/AccountStatement.h"
+#include "print/Report.h"
 
 class QCheckBox;
 class QComboBox;

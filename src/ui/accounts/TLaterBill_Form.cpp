@@ -1,5 +1,9 @@
 #include "ui/accounts/TLaterBill_Form.h"
 
+#include <QHeaderView>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
 #include "accounts/AccountStatement.h"
 #include "core/Numbers.h"
 #include "core/Session.h"
@@ -7,10 +11,6 @@
 #include "ui/core/WindowGate.h"
 #include "ui/core/WindowModes.h"
 #include "ui/widgets/EditGrid.h"
-
-#include <QHeaderView>
-#include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace tavrix::ui {
 
@@ -49,13 +49,15 @@ TLaterBill_Form::TLaterBill_Form(Session& session, const WindowModes&, QWidget* 
     refill();
 }
 
-EditGrid* TLaterBill_Form::makeGrid(AccountKind kind, const QString& objectName, const QString& nameHeading) {
+EditGrid* TLaterBill_Form::makeGrid(AccountKind kind, const QString& objectName,
+                                    const QString& nameHeading) {
     GridColumn balance = GridColumn::readOnly(tr("القيمة المترتبة"), 140);
     balance.leftToRight = true;
-    auto* g = new EditGrid({GridColumn::readOnly(QString(), 45), GridColumn::readOnly(nameHeading, 280), balance,
-                            GridColumn::hiddenColumn(kind == AccountKind::Customer ? QStringLiteral("cguid")
-                                                                                   : QStringLiteral("CGuid"))},
-                           kRows, this, objectName);
+    auto* g = new EditGrid(
+        {GridColumn::readOnly(QString(), 45), GridColumn::readOnly(nameHeading, 280), balance,
+         GridColumn::hiddenColumn(kind == AccountKind::Customer ? QStringLiteral("cguid")
+                                                                : QStringLiteral("CGuid"))},
+        kRows, this, objectName);
     g->gridModel()->setRowNumbers(true);
     g->horizontalHeader()->setMinimumSectionSize(40);
     g->horizontalHeader()->setSectionResizeMode(kName, QHeaderView::Stretch);

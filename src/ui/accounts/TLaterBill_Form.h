@@ -1,8 +1,8 @@
 #pragma once
 
-#include "accounts/AccountBalance.h"
-
 #include <QDialog>
+
+#include "accounts/AccountBalance.h"
 
 class QTabWidget;
 
@@ -31,7 +31,9 @@ public:
     // refills the lists when it closes.
     void payFor(AccountKind kind, int row);
 
-    EditGrid* grid(AccountKind kind) const { return kind == AccountKind::Customer ? m_customers : m_suppliers; }
+    EditGrid* grid(AccountKind kind) const {
+        return kind == AccountKind::Customer ? m_customers : m_suppliers;
+    }
 
 private:
     EditGrid* makeGrid(AccountKind kind, const QString& objectName, const QString& nameHeading);

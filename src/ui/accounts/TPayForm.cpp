@@ -1,5 +1,15 @@
 #include "ui/accounts/TPayForm.h"
 
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
 #include "accounts/PaymentStore.h"
 #include "catalogue/DepotsCurrencies.h"
 #include "core/DbError.h"
@@ -15,16 +25,6 @@
 #include "ui/widgets/EditGrid.h"
 #include "ui/widgets/LookupField.h"
 #include "ui/widgets/MessageBox.h"
-
-#include <QComboBox>
-#include <QDateEdit>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace tavrix::ui {
 
@@ -81,8 +81,9 @@ TPayForm::TPayForm(Session& session, const WindowModes& modes, QWidget* parent)
     m_paid = figureLabel(this, QStringLiteral("LamountPay"));
     m_remaining = figureLabel(this, QStringLiteral("LAmountStay"));
     auto* figures = new QHBoxLayout;
-    for (auto [caption, label] : {std::pair{tr("اجمالي المبالغ"), m_total}, std::pair{tr("المبالغ المدفوعة"), m_paid},
-                                  std::pair{tr("المبلغ المتبقي"), m_remaining}}) {
+    for (auto [caption, label] :
+         {std::pair{tr("اجمالي المبالغ"), m_total}, std::pair{tr("المبالغ المدفوعة"), m_paid},
+          std::pair{tr("المبلغ المتبقي"), m_remaining}}) {
         figures->addWidget(new QLabel(caption, this));
         figures->addWidget(label, 1);
     }
@@ -92,15 +93,17 @@ TPayForm::TPayForm(Session& session, const WindowModes& modes, QWidget* parent)
     GridColumn date = GridColumn::readOnly(tr("تاريخ الدفعة"), 120);
     date.leftToRight = true;
     m_grid = new EditGrid({GridColumn::readOnly(QString(), 45), amount, date,
-                           GridColumn::hiddenColumn(QStringLiteral("Guid")), GridColumn::readOnly(tr("ملاحظات"), 260)},
+                           GridColumn::hiddenColumn(QStringLiteral("Guid")),
+                           GridColumn::readOnly(tr("ملاحظات"), 260)},
                           kRows, this, QStringLiteral("STRG"));
     m_grid->gridModel()->setRowNumbers(true);
     m_grid->horizontalHeader()->setMinimumSectionSize(40);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->setEnterMove(kAmount, kAmount, true);
-    m_grid->addRowMenuItem({tr("حذف دفعة"), QStringLiteral("N1"),
-                            [this](int row) { return !m_grid->gridModel()->text(row, kGuid).isEmpty(); },
-                            [this](int row) { deletePayment(row); }});
+    m_grid->addRowMenuItem(
+        {tr("حذف دفعة"), QStringLiteral("N1"),
+         [this](int row) { return !m_grid->gridModel()->text(row, kGuid).isEmpty(); },
+         [this](int row) { deletePayment(row); }});
 
     auto* correctButton = makeButton(this, QStringLiteral("TeButton3"), tr("تعديل الدفعة"));
     auto* printButton = makeButton(this, QStringLiteral("TeButton4"), tr("طباعة"));
@@ -133,13 +136,18 @@ TPayForm::TPayForm(Session& session, const WindowModes& modes, QWidget* parent)
     // Opened from the credit-bills window: that row's account.
     if (modes.paymentCallMode == 0 || modes.paymentCallMode == 1) {
         m_comp->setCurrentIndex(modes.paymentCallMode);
-        if (!modes.paymentAccount.isNone()) chooseAccount(modes.paymentAccountName, modes.paymentAccount);
+        if (!modes.paymentAccount.isNone())
+            chooseAccount(modes.paymentAccountName, modes.paymentAccount);
     }
 }
 
-AccountKind TPayForm::kind() const { return kindOf(m_comp); }
+AccountKind TPayForm::kind() const {
+    return kindOf(m_comp);
+}
 
-Guid TPayForm::account() const { return m_name->guid(); }
+Guid TPayForm::account() const {
+    return m_name->guid();
+}
 
 void TPayForm::clearWindow() {
     m_name->clearChoice();
@@ -148,7 +156,8 @@ void TPayForm::clearWindow() {
     for (QLabel* l : {m_total, m_paid, m_remaining}) l->setText(QStringLiteral("0"));
     // The reference currency's rate, unless the shop keeps the notes empty.
     m_notes->clear();
-    if (m_session.options.value(QStringLiteral("Accounts/PaymentNotesRate")).toString().trimmed() != u"0") {
+    if (m_session.options.value(QStringLiteral("Accounts/PaymentNotesRate")).toString().trimmed() !=
+        u"0") {
         try {
             if (const auto rate = catalogue::CurrencyStore(*m_session.db).referenceRate())
                 m_notes->setText(formatNumber(*rate));
@@ -203,10 +212,12 @@ void TPayForm::showFigures() {
 
 void TPayForm::pay() {
     if (account().isNone()) return showBalloonHint(m_name, payment_messages::accountMissing());
-    if (m_amount->text().trimmed().isEmpty()) return showBalloonHint(m_amount, payment_messages::amountMissing());
+    if (m_amount->text().trimmed().isEmpty())
+        return showBalloonHint(m_amount, payment_messages::amountMissing());
     const User user = m_session.user.value_or(User{});
     if (!runCommand(this, [&] {
-            PaymentStore(*m_session.db).add(account(), m_amount->text(), m_date->date(), m_notes->text(), user);
+            PaymentStore(*m_session.db)
+                .add(account(), m_amount->text(), m_date->date(), m_notes->text(), user);
         }))
         return;
     DoneNotice::show(this);
@@ -221,8 +232,9 @@ void TPayForm::correct() {
     for (int r = 0; r < model->rowCount(); ++r) {
         const Guid g = Guid::fromText(model->text(r, kGuid));
         if (g.isNull()) continue;
-        rows << PaymentCorrection{g, m_loaded.contains(g) ? std::optional<double>(m_loaded.value(g)) : std::nullopt,
-                                  model->text(r, kAmount)};
+        rows << PaymentCorrection{
+            g, m_loaded.contains(g) ? std::optional<double>(m_loaded.value(g)) : std::nullopt,
+            model->text(r, kAmount)};
     }
     const User user = m_session.user.value_or(User{});
     const bool saved = runCommand(this, [&] { PaymentStore(*m_session.db).correct(rows, user); });
@@ -249,7 +261,8 @@ void TPayForm::deletePayment(int row) {
 
 void TPayForm::print() {
     if (account().isNone()) {
-        MessageBox::show(this, payment_messages::chooseAccount(), MessageKind::Confirmation, MessageButton::Ok);
+        MessageBox::show(this, payment_messages::chooseAccount(), MessageKind::Confirmation,
+                         MessageButton::Ok);
         return;
     }
     std::optional<print::Report> report;

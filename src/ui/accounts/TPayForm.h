@@ -1,10 +1,10 @@
 #pragma once
 
-#include "accounts/AccountBalance.h"
-#include "core/Guid.h"
-
 #include <QDialog>
 #include <QHash>
+
+#include "accounts/AccountBalance.h"
+#include "core/Guid.h"
 
 class QComboBox;
 class QDateEdit;

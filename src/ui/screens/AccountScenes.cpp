@@ -1,5 +1,8 @@
 // Scenes of the account windows: a few customers and suppliers with credit invoices and
 // payments.
+#include <QSqlQuery>
+#include <QTabWidget>
+
 #include "accounts/PaymentStore.h"
 #include "core/Transaction.h"
 #include "ui/accounts/TAcountPrint_Form.h"
@@ -8,9 +11,6 @@
 #include "ui/core/WindowModes.h"
 #include "ui/screens/Scenes.h"
 #include "ui/widgets/LookupField.h"
-
-#include <QSqlQuery>
-#include <QTabWidget>
 
 namespace tavrix::ui::screens {
 
@@ -37,20 +37,24 @@ AccountShop& accountShop(Session& s) {
             int kind;
             const char* name;
             double opening;
-        } accounts[] = {{1, "محلات الأمانة للتجارة", 250},  {1, "سامر الخطيب", 0},       {1, "مؤسسة النور", 1200.5},
-                        {0, "شركة الشرق للمواد الغذائية", 0}, {0, "مستودعات الفجر", 3400}, {1, "رامي حداد", 0}};
+        } accounts[] = {{1, "محلات الأمانة للتجارة", 250}, {1, "سامر الخطيب", 0},
+                        {1, "مؤسسة النور", 1200.5},        {0, "شركة الشرق للمواد الغذائية", 0},
+                        {0, "مستودعات الفجر", 3400},       {1, "رامي حداد", 0}};
         int n = 40;
         for (const auto& a : accounts) {
-            const Guid g = key(db.exec(QStringLiteral("INSERT INTO Customer00(Customer, cname, num, nnum, AmountTadoer) "
-                                                      "VALUES(?, ?, ?, ?, ?) RETURNING guid"),
-                                       {a.kind, QString::fromUtf8(a.name), QString::number(n), n, a.opening}));
+            const Guid g = key(db.exec(
+                QStringLiteral("INSERT INTO Customer00(Customer, cname, num, nnum, AmountTadoer) "
+                               "VALUES(?, ?, ?, ?, ?) RETURNING guid"),
+                {a.kind, QString::fromUtf8(a.name), QString::number(n), n, a.opening}));
             for (int d = 0; d < 3; ++d) {
-                const Guid doc = key(db.exec(
-                    QStringLiteral("INSERT INTO Au00(typef, num, cguid, ch, typepay, bdisc, pr, chdate, ordernum) "
-                                   "VALUES(?, ?, ?, 1, ?, ?, 0, ?, ?) RETURNING guid"),
-                    {a.kind, 900 + n * 3 + d, g, d == 2 ? 0 : 1, d == 1 ? 5 : 0, QDate(2026, 2, 3 + d * 6),
-                     QString::number(900 + n * 3 + d)}));
-                db.exec(QStringLiteral("INSERT INTO pu00(pguid, amount, price, bdisc, currval) VALUES(?, ?, ?, ?, 1)"),
+                const Guid doc =
+                    key(db.exec(QStringLiteral("INSERT INTO Au00(typef, num, cguid, ch, typepay, "
+                                               "bdisc, pr, chdate, ordernum) "
+                                               "VALUES(?, ?, ?, 1, ?, ?, 0, ?, ?) RETURNING guid"),
+                                {a.kind, 900 + n * 3 + d, g, d == 2 ? 0 : 1, d == 1 ? 5 : 0,
+                                 QDate(2026, 2, 3 + d * 6), QString::number(900 + n * 3 + d)}));
+                db.exec(QStringLiteral("INSERT INTO pu00(pguid, amount, price, bdisc, currval) "
+                                       "VALUES(?, ?, ?, ?, 1)"),
                         {doc, 2 + d, 175.5 + n, d == 0 ? 10 : 0});
             }
             if (a.kind == 1 && shop.customer.isNull()) {
@@ -79,20 +83,22 @@ void addAccountScenes(SceneList& scenes) {
                       }});
     scenes.push_back({QStringLiteral("TAcountPrint_Form"), [](Session& s) {
                           accountShop(s);
-                          auto w = std::make_unique<TAcountPrint_Form>(s, WindowModes::forCommand(u"N31"));
+                          auto w = std::make_unique<TAcountPrint_Form>(
+                              s, WindowModes::forCommand(u"N31"));
                           auto* name = w->findChild<LookupField*>(QStringLiteral("PName"));
                           name->setText(QStringLiteral("40"));
                           return w;
                       }});
     for (int page : {0, 1})
-        scenes.push_back({page == 0 ? QStringLiteral("TLaterBill_Form_Suppliers")
-                                    : QStringLiteral("TLaterBill_Form_Customers"),
-                          [page](Session& s) {
-                              accountShop(s);
-                              auto w = std::make_unique<TLaterBill_Form>(s, WindowModes::forCommand(u"N32"));
-                              w->findChild<QTabWidget*>(QStringLiteral("STRBayed"))->setCurrentIndex(page);
-                              return w;
-                          }});
+        scenes.push_back(
+            {page == 0 ? QStringLiteral("TLaterBill_Form_Suppliers")
+                       : QStringLiteral("TLaterBill_Form_Customers"),
+             [page](Session& s) {
+                 accountShop(s);
+                 auto w = std::make_unique<TLaterBill_Form>(s, WindowModes::forCommand(u"N32"));
+                 w->findChild<QTabWidget*>(QStringLiteral("STRBayed"))->setCurrentIndex(page);
+                 return w;
+             }});
 }
 
 }  // namespace tavrix::ui::screens

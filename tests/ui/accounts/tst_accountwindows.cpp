@@ -1,6 +1,12 @@
 // The payment, statement and credit-bills windows offscreen: choosing an account,
 // paying, correcting and deleting from the grid, the balloon hints, the statement's
 // boxes and messages, and the credit bills opening the payment window through the gate.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QTabWidget>
+
 #include "../../accounts/AccountFixture.h"
 #include "../catalogue/Controls.h"
 #include "accounts/PaymentStore.h"
@@ -13,13 +19,6 @@
 #include "ui/core/WindowModes.h"
 #include "ui/widgets/EditGrid.h"
 #include "ui/widgets/LookupField.h"
-
-#include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLabel>
-#include <QLabel>
-#include <QTabWidget>
 
 using namespace tavrix;
 using namespace tavrix::ui;
@@ -73,7 +72,8 @@ private Q_SLOTS:
     // "12" finds account 12 of the chosen kind; its payments fill the grid and the three
     // figures show 202.6, 70 and 132.6. A change of kind clears window and grid.
     void payFormShowsTheAccount() {
-        auto w = test::shown(std::make_unique<TPayForm>(*m_session, WindowModes::forCommand(u"N38")));
+        auto w =
+            test::shown(std::make_unique<TPayForm>(*m_session, WindowModes::forCommand(u"N38")));
         child<QComboBox>(w.get(), "Comp")->setCurrentIndex(1);
         auto* name = child<LookupField>(w.get(), "PName");
         name->setText(QStringLiteral("12"));
@@ -106,9 +106,11 @@ private Q_SLOTS:
     void notesRate() {
         QFETCH(QString, setting);
         QFETCH(QString, notes);
-        m_db->exec(QStringLiteral("INSERT INTO Currency00(num, curname, BalLEB) VALUES(1, 'دولار', 1500)"));
+        m_db->exec(QStringLiteral(
+            "INSERT INTO Currency00(num, curname, BalLEB) VALUES(1, 'دولار', 1500)"));
         m_session->options.write({{QStringLiteral("Accounts/PaymentNotesRate"), setting}});
-        auto w = test::shown(std::make_unique<TPayForm>(*m_session, WindowModes::forCommand(u"N38")));
+        auto w =
+            test::shown(std::make_unique<TPayForm>(*m_session, WindowModes::forCommand(u"N38")));
         QCOMPARE(child<QLineEdit>(w.get(), "TNotes")->text(), notes);
         m_session->options.write({{QStringLiteral("Accounts/PaymentNotesRate"), QString()}});
     }
@@ -116,25 +118,31 @@ private Q_SLOTS:
     // Paying: the hints without account or amount; a payment is recorded with the
     // account's kind and the figures follow.
     void pay() {
-        auto w = test::shown(std::make_unique<TPayForm>(*m_session, WindowModes::forCommand(u"N38")));
+        auto w =
+            test::shown(std::make_unique<TPayForm>(*m_session, WindowModes::forCommand(u"N38")));
         click(w.get(), "TeButton1");
-        QCOMPARE(child<QWidget>(w.get(), "PName")->property("hint").toString(), payment_messages::accountMissing());
+        QCOMPARE(child<QWidget>(w.get(), "PName")->property("hint").toString(),
+                 payment_messages::accountMissing());
         child<QComboBox>(w.get(), "Comp")->setCurrentIndex(1);
         w->chooseAccount(QStringLiteral("زبون أول"), m_customer);
         click(w.get(), "TeButton1");
-        QCOMPARE(child<QWidget>(w.get(), "Amount")->property("hint").toString(), payment_messages::amountMissing());
+        QCOMPARE(child<QWidget>(w.get(), "Amount")->property("hint").toString(),
+                 payment_messages::amountMissing());
         QTest::keyClicks(child<QLineEdit>(w.get(), "Amount"), QStringLiteral("3x0.5"));
-        QCOMPARE(child<QLineEdit>(w.get(), "Amount")->text(), QStringLiteral("30.5"));  // digits and "." only
-        answerNext("");  // the done notice
+        QCOMPARE(child<QLineEdit>(w.get(), "Amount")->text(),
+                 QStringLiteral("30.5"));  // digits and "." only
+        answerNext("");                    // the done notice
         click(w.get(), "TeButton1");
         QCOMPARE(PaymentStore(*m_db).list(m_customer).size(), 3);
         QCOMPARE(child<QLabel>(w.get(), "LAmountStay")->text(), QStringLiteral("102.1"));
-        QCOMPARE(child<EditGrid>(w.get(), "STRG")->gridModel()->text(2, TPayForm::kAmount), QStringLiteral("30.5"));
+        QCOMPARE(child<EditGrid>(w.get(), "STRG")->gridModel()->text(2, TPayForm::kAmount),
+                 QStringLiteral("30.5"));
     }
 
     // Correcting: an emptied cell saves 0; a bad cell refuses everything; deleting asks.
     void correctAndDelete() {
-        auto w = test::shown(std::make_unique<TPayForm>(*m_session, WindowModes::forCommand(u"N38")));
+        auto w =
+            test::shown(std::make_unique<TPayForm>(*m_session, WindowModes::forCommand(u"N38")));
         child<QComboBox>(w.get(), "Comp")->setCurrentIndex(1);
         w->chooseAccount(QStringLiteral("زبون أول"), m_customer);
         GridModel* model = child<EditGrid>(w.get(), "STRG")->gridModel();
@@ -176,13 +184,15 @@ private Q_SLOTS:
         GridModel* model = child<EditGrid>(w.get(), "STRG")->gridModel();
         QVERIFY(model->rowCount() > TPayForm::kRows + 5);
         QVERIFY(!model->text(TPayForm::kRows + 4, TPayForm::kGuid).isEmpty());
-        QCOMPARE(child<QLabel>(w.get(), "LamountPay")->text(), QString::number(TPayForm::kRows + 5));
+        QCOMPARE(child<QLabel>(w.get(), "LamountPay")->text(),
+                 QString::number(TPayForm::kRows + 5));
     }
 
     // The statement window: no account, the message; print disabled without cash and
     // credit; no invoice of the kind, a short message; otherwise the report.
     void statementWindow() {
-        auto w = test::shown(std::make_unique<TAcountPrint_Form>(*m_session, WindowModes::forCommand(u"N31")));
+        auto w = test::shown(
+            std::make_unique<TAcountPrint_Form>(*m_session, WindowModes::forCommand(u"N31")));
         QVERIFY(child<QCheckBox>(w.get(), "CHBayed")->isChecked());
         QString seen;
         answerNext("OK", &seen);
@@ -225,7 +235,8 @@ private Q_SLOTS:
         });
         m_session->user->permissions = Permissions::all();
         new WindowGate(*m_session, table, &main);
-        auto w = std::make_unique<TLaterBill_Form>(*m_session, WindowModes::forCommand(u"N32"), &main);
+        auto w =
+            std::make_unique<TLaterBill_Form>(*m_session, WindowModes::forCommand(u"N32"), &main);
         w->setWindowFlag(Qt::Window);
         w->show();
         QCOMPARE(child<QTabWidget>(w.get(), "STRBayed")->currentIndex(), 0);
@@ -233,9 +244,11 @@ private Q_SLOTS:
         QCOMPARE(customers->text(0, TLaterBill_Form::kName), QStringLiteral("زبون أول"));
         QCOMPARE(customers->text(0, TLaterBill_Form::kBalance), QStringLiteral("132.6"));
         QVERIFY(customers->text(1, TLaterBill_Form::kName).isEmpty());
-        QVERIFY(w->grid(AccountKind::Supplier)->gridModel()->text(0, TLaterBill_Form::kName).isEmpty());
-        QCOMPARE(w->grid(AccountKind::Customer)->gridModel()->headerData(1, Qt::Horizontal).toString(),
-                 QStringLiteral("اسم الزبون"));
+        QVERIFY(
+            w->grid(AccountKind::Supplier)->gridModel()->text(0, TLaterBill_Form::kName).isEmpty());
+        QCOMPARE(
+            w->grid(AccountKind::Customer)->gridModel()->headerData(1, Qt::Horizontal).toString(),
+            QStringLiteral("اسم الزبون"));
 
         w->payFor(AccountKind::Customer, 0);
         QCOMPARE(seenModes.paymentCallMode, 1);
