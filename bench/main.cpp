@@ -15,6 +15,8 @@
 // PostgreSQL is reached through TAVRIX_BENCH_PG_HOST / _PORT / _USER (scripts/bench
 // starts a throwaway server and sets them).
 #include "../tests/trading/ReferenceStock.h"
+#include "accounts/AccountStatement.h"
+#include "accounts/PaymentStore.h"
 #include "core/Database.h"
 #include "core/DbError.h"
 #include "core/ProgramHome.h"
@@ -255,6 +257,25 @@ void benchEngine(const QString& engine, const Args& args) {
         transfers.load(at->guid);
     });
 
+    // Accounts: the credit bills of both kinds, the busiest customer's statement and
+    // balance, the payment window's three figures.
+    const Guid busiest = Guid::fromText(
+        db->scalar(QStringLiteral("SELECT cguid FROM Au00 WHERE typef = 1 AND ch = 1 AND typepay = 1 "
+                                  "GROUP BY cguid ORDER BY COUNT(*) DESC LIMIT 1"))
+            .toString());
+    const double creditBillsMs = medianMs(3, [&] {
+        creditBills(*db, AccountKind::Supplier);
+        creditBills(*db, AccountKind::Customer);
+    });
+    const double statementMs = medianMs(3, [&] {
+        AccountStatement(*db).compute(AccountKind::Customer, busiest, StatementInvoices::Both, QDate(), QDate());
+    });
+    const double balanceMs = medianMs(3, [&] { AccountBalances(*db).balance(AccountKind::Customer, busiest); });
+    const double figuresMs = medianMs(5, [&] { paymentFigures(*db, AccountKind::Customer, busiest); });
+
+    std::printf("accounts-bench engine=%s lines=%d credit_bills_ms=%.1f statement_ms=%.1f "
+                "account_balance_ms=%.1f payment_figures_ms=%.1f\n",
+                qPrintable(engine), lines, creditBillsMs, statementMs, balanceMs, figuresMs);
     std::printf("stock-bench engine=%s lines=%d floor_s=%.3f full_s=%.3f reference_s=%.1f "
                 "ratio_to_floor=%.2f speedup=%.0f\n",
                 qPrintable(engine), lines, floor, full, reference, full / floor, reference / full);

@@ -1,27 +1,18 @@
 #include "accounts/AccountBalance.h"
 
+#include <QSqlQuery>
+
 #include "core/Database.h"
 #include "core/Numbers.h"
-
-#include <QSqlQuery>
+#include "trading/InvoiceTotals.h"
 
 namespace tavrix {
 
 namespace {
 
-// Keys per statement: each appears up to three times, which keeps well under the
-// parameter limits of both engines.
+// Keys per statement: each appears up to twice, which keeps well under the parameter
+// limits of both engines.
 constexpr qsizetype kChunk = 250;
-
-// The sum s of a document's lines (the document aliased "a").
-const QString kLineSum = QStringLiteral(
-    "COALESCE((SELECT SUM(COALESCE(p.amount, 0) * COALESCE(p.price, 0) * COALESCE(p.currval, 0)"
-    " - COALESCE(p.bdisc, 0) * (COALESCE(p.amount, 0) * COALESCE(p.price, 0)) / 100)"
-    " FROM pu00 p WHERE p.pguid = a.guid), 0)");
-
-double valueOf(double lineSum, double percent, double amount) {
-    return lineSum - lineSum * percent / 100 - amount;
-}
 
 QString marks(qsizetype n) {
     QString s;
@@ -30,9 +21,55 @@ QString marks(qsizetype n) {
     return s;
 }
 
+// The columns sumDocuments reads after the document's key and its group.
+const QString kDocumentColumns = QStringLiteral(
+    "COALESCE(a.bdisc, 0), COALESCE(a.pr, 0), p.amount, p.price, p.bdisc, p.currval "
+    "FROM Au00 a LEFT JOIN pu00 p ON p.pguid = a.guid ");
+
+void finish(QHash<Guid, AccountBalance>& out) {
+    for (AccountBalance& b : out) {
+        b.total = b.opening + b.documents;
+        b.balance = b.total - b.paid;
+    }
+}
+
 }  // namespace
 
-double AccountBalance::rounded() const { return roundHalfEven(balance, 3); }
+double AccountBalance::rounded() const {
+    return roundHalfEven(balance, 3);
+}
+
+double documentLineValue(double amount, double price, double discountPercent, double rate) {
+    return lineNet(LineFigures{amount, price, rate, discountPercent});
+}
+
+double documentValueOf(double lineSum, double discountPercent, double discountAmount) {
+    return lineSum - lineSum * discountPercent / 100 - discountAmount;
+}
+
+void AccountBalances::sumDocuments(const QString& sql, const QVariantList& params,
+                                   const std::function<void(const Guid&, double)>& add) {
+    struct Sum {
+        QString group;
+        double percent = 0, amount = 0, lines = 0;
+    };
+    QHash<QString, Sum> documents;
+    QSqlQuery q = m_db.stream(sql, params);
+    while (q.next()) {
+        Sum& s = documents[q.value(0).toString()];
+        if (s.group.isNull()) {
+            s.group = q.value(1).toString();
+            s.percent = q.value(2).toDouble();
+            s.amount = q.value(3).toDouble();
+        }
+        if (q.isNull(4)) continue;  // a document without lines
+        const QVariant rate = q.value(7);
+        s.lines += documentLineValue(q.value(4).toDouble(), q.value(5).toDouble(),
+                                     q.value(6).toDouble(), rate.isNull() ? 1.0 : rate.toDouble());
+    }
+    for (const Sum& s : std::as_const(documents))
+        add(Guid::fromText(s.group), documentValueOf(s.lines, s.percent, s.amount));
+}
 
 QHash<Guid, double> AccountBalances::documentValues(const QList<Guid>& documents) {
     QHash<Guid, double> out;
@@ -40,14 +77,9 @@ QHash<Guid, double> AccountBalances::documentValues(const QList<Guid>& documents
         const QList<Guid> part = documents.mid(from, kChunk);
         QVariantList params;
         for (const Guid& g : part) params << g;
-        QSqlQuery q = m_db.exec(
-            QStringLiteral("SELECT a.guid, COALESCE(a.bdisc, 0), COALESCE(a.pr, 0), %1 "
-                           "FROM Au00 a WHERE a.guid IN (%2)")
-                .arg(kLineSum, marks(part.size())),
-            params);
-        while (q.next())
-            out.insert(Guid::fromText(q.value(0).toString()),
-                       valueOf(q.value(3).toDouble(), q.value(1).toDouble(), q.value(2).toDouble()));
+        sumDocuments(QStringLiteral("SELECT a.guid, a.guid, ") + kDocumentColumns +
+                         QStringLiteral("WHERE a.guid IN (%1)").arg(marks(part.size())),
+                     params, [&out](const Guid& doc, double value) { out.insert(doc, value); });
     }
     return out;
 }
@@ -57,65 +89,66 @@ double AccountBalances::documentValue(const Guid& document) {
 }
 
 void AccountBalances::addBalances(AccountKind kind, const QString& accounts,
-                                  const QVariantList& params, QHash<Guid, AccountBalance>& out) {
-    // One statement in three parts: 0 the opening balances, 1 the payments, 2 one row
-    // per credit invoice with its discounts and line sum.
-    const QString sql = QStringLiteral(
-        "SELECT 0, c.guid, COALESCE(c.AmountTadoer, 0), 0, 0 FROM Customer00 c WHERE c.guid %1 "
-        "UNION ALL "
-        "SELECT 1, t.pguid, COALESCE(SUM(t.amount), 0), 0, 0 FROM PayT00 t WHERE t.pguid %1 "
-        "GROUP BY t.pguid "
-        "UNION ALL "
-        "SELECT 2, a.cguid, COALESCE(a.bdisc, 0), COALESCE(a.pr, 0), %2 FROM Au00 a "
-        "WHERE a.ch = 1 AND a.typepay = 1 AND a.typef = ? AND a.cguid %1")
-                            .arg(accounts, kLineSum);
+                                  const QVariantList& params, const std::optional<QDate>& asOf,
+                                  QHash<Guid, AccountBalance>& out) {
+    // The opening balances and the payments in one statement.
+    const QString paidUpTo =
+        asOf ? QStringLiteral(" AND (t.pdate IS NULL OR t.pdate <= ?)") : QString();
     QVariantList all = params;
     all += params;
-    all << int(kind);
-    all += params;
-    QSqlQuery q = m_db.exec(sql, all);
+    if (asOf) all << *asOf;
+    QSqlQuery q = m_db.exec(
+        QStringLiteral(
+            "SELECT 0, c.guid, COALESCE(c.AmountTadoer, 0) FROM Customer00 c WHERE c.guid %1 "
+            "UNION ALL "
+            "SELECT 1, t.pguid, COALESCE(SUM(t.amount), 0) FROM PayT00 t WHERE t.pguid %1%2 "
+            "GROUP BY t.pguid")
+            .arg(accounts, paidUpTo),
+        all);
     while (q.next()) {
         AccountBalance& b = out[Guid::fromText(q.value(1).toString())];
-        switch (q.value(0).toInt()) {
-            case 0: b.opening = q.value(2).toDouble(); break;
-            case 1: b.paid = q.value(2).toDouble(); break;
-            default:
-                b.documents += valueOf(q.value(4).toDouble(), q.value(2).toDouble(), q.value(3).toDouble());
-                break;
-        }
+        (q.value(0).toInt() == 0 ? b.opening : b.paid) = q.value(2).toDouble();
     }
+
+    // The credit invoices with their lines.
+    QVariantList docParams{int(kind)};
+    docParams += params;
+    if (asOf) docParams << *asOf;
+    sumDocuments(
+        QStringLiteral("SELECT a.guid, a.cguid, ") + kDocumentColumns +
+            QStringLiteral("WHERE a.ch = 1 AND a.typepay = 1 AND a.typef = ? AND a.cguid %1%2")
+                .arg(accounts,
+                     asOf ? QStringLiteral(" AND (a.chdate IS NULL OR a.chdate <= ?)") : QString()),
+        docParams, [&out](const Guid& account, double value) { out[account].documents += value; });
 }
 
-QHash<Guid, AccountBalance> AccountBalances::balances(AccountKind kind, const QList<Guid>& accounts) {
+QHash<Guid, AccountBalance> AccountBalances::balances(AccountKind kind, const QList<Guid>& accounts,
+                                                      std::optional<QDate> asOf) {
     QHash<Guid, AccountBalance> out;
     for (const Guid& g : accounts) out.insert(g, {});
     for (qsizetype from = 0; from < accounts.size(); from += kChunk) {
         const QList<Guid> part = accounts.mid(from, kChunk);
         QVariantList params;
         for (const Guid& g : part) params << g;
-        addBalances(kind, QStringLiteral("IN (%1)").arg(marks(part.size())), params, out);
+        addBalances(kind, QStringLiteral("IN (%1)").arg(marks(part.size())), params, asOf, out);
     }
-    for (AccountBalance& b : out) {
-        b.total = b.opening + b.documents;
-        b.balance = b.total - b.paid;
-    }
+    finish(out);
     return out;
 }
 
-AccountBalance AccountBalances::balance(AccountKind kind, const Guid& account) {
-    return balances(kind, {account}).value(account);
+AccountBalance AccountBalances::balance(AccountKind kind, const Guid& account,
+                                        std::optional<QDate> asOf) {
+    return balances(kind, {account}, asOf).value(account);
 }
 
-QHash<Guid, AccountBalance> AccountBalances::balancesOfKind(AccountKind kind) {
-    // The first part of the statement lists every account of the kind, so each is
-    // answered even without documents or payments.
+QHash<Guid, AccountBalance> AccountBalances::balancesOfKind(AccountKind kind,
+                                                            std::optional<QDate> asOf) {
+    // The opening part lists every account of the kind, so each is answered even
+    // without documents or payments.
     QHash<Guid, AccountBalance> out;
     addBalances(kind, QStringLiteral("IN (SELECT guid FROM Customer00 WHERE Customer = ?)"),
-                {int(kind)}, out);
-    for (AccountBalance& b : out) {
-        b.total = b.opening + b.documents;
-        b.balance = b.total - b.paid;
-    }
+                {int(kind)}, asOf, out);
+    finish(out);
     return out;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
-#include "core/Guid.h"
-
+#include <QDate>
 #include <QHash>
 #include <QList>
+#include <functional>
+#include <optional>
+
+#include "core/Guid.h"
 
 namespace tavrix {
 
@@ -20,7 +23,7 @@ struct AccountBalance {
     double opening = 0;    // Customer00.AmountTadoer
     double documents = 0;  // the values of the account's credit invoices
     double total = 0;
-    double paid = 0;       // every payment of the account, whatever its kind
+    double paid = 0;  // every payment of the account, whatever its kind
     double balance = 0;
 
     // The balance as the statement, the credit-bills list and the rollover show it:
@@ -28,15 +31,23 @@ struct AccountBalance {
     double rounded() const;
 };
 
+// The value a document line adds: the program's one line value, lineNet
+// (trading/InvoiceTotals.h): quantity x price taken into local money by the rate, less
+// the line discount on that converted amount. An empty rate counts as 1.
+double documentLineValue(double amount, double price, double discountPercent, double rate);
+// The value of a document from the sum s of its line values: s - s x bdisc / 100 - pr,
+// not rounded further.
+double documentValueOf(double lineSum, double discountPercent, double discountAmount);
+
 // Document values and account balances, computed for many documents or accounts at
 // once with one statement, never a query per document.
 //
-// The value of a document is s - s x bdisc / 100 - pr, where s sums its lines'
-// amount x price x currval - bdisc x (amount x price) / 100 (the line discount is
-// taken on the amount before the currency rate). Nothing is rounded; gifts carry no
-// value. An account's documents are its credit invoices: ch 1, typepay 1, typef equal
-// to the kind and the account as counterparty, so cash invoices, orders, returns and
-// opening stock never enter a balance.
+// An account's documents are its credit invoices: ch 1, typepay 1, typef equal to the
+// kind and the account as counterparty, so cash invoices, orders, returns and opening
+// stock never enter a balance. Gifts carry no value.
+//
+// With a day, only the credit invoices dated (chdate) up to that day and the payments
+// dated (pdate) up to it count; a row without a date counts as the earliest.
 class AccountBalances {
 public:
     explicit AccountBalances(Database& db) : m_db(db) {}
@@ -47,16 +58,24 @@ public:
 
     // The balance of each given account as an account of the kind. Every key is
     // answered: an account without a row, documents or payments stands at 0.
-    QHash<Guid, AccountBalance> balances(AccountKind kind, const QList<Guid>& accounts);
-    AccountBalance balance(AccountKind kind, const Guid& account);
+    QHash<Guid, AccountBalance> balances(AccountKind kind, const QList<Guid>& accounts,
+                                         std::optional<QDate> asOf = std::nullopt);
+    AccountBalance balance(AccountKind kind, const Guid& account,
+                           std::optional<QDate> asOf = std::nullopt);
     // Every account whose Customer00.Customer is the kind.
-    QHash<Guid, AccountBalance> balancesOfKind(AccountKind kind);
+    QHash<Guid, AccountBalance> balancesOfKind(AccountKind kind,
+                                               std::optional<QDate> asOf = std::nullopt);
 
 private:
     // `accounts` is a condition on a key column ("IN (...)" or a sub-select) with
     // its parameters.
     void addBalances(AccountKind kind, const QString& accounts, const QVariantList& params,
-                     QHash<Guid, AccountBalance>& out);
+                     const std::optional<QDate>& asOf, QHash<Guid, AccountBalance>& out);
+    // Reads rows of (document, group key, bdisc, pr, amount, price, line bdisc,
+    // currval), one per line (a document without lines gives one row of empty line
+    // columns), and adds each document's value to its group.
+    void sumDocuments(const QString& sql, const QVariantList& params,
+                      const std::function<void(const Guid& group, double value)>& add);
 
     Database& m_db;
 };

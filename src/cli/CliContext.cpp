@@ -2,6 +2,8 @@
 
 #include "core/Startup.h"
 
+#include <QCoreApplication>
+
 #include <cstdio>
 
 namespace tavrix::cli {
@@ -26,6 +28,16 @@ Database* CliContext::database() {
         return nullptr;
     }
     return m_db.get();
+}
+
+std::optional<User> CliContext::user(Database& db, const std::optional<QString>& name) {
+    const QList<User> users = UserStore(db).list();
+    if (!name && !users.isEmpty()) return users.first();
+    for (const User& u : users)
+        if (name && u.username.trimmed().compare(name->trimmed(), Qt::CaseInsensitive) == 0) return u;
+    m_err << QCoreApplication::translate("TradingCommands", "لا يوجد مستخدم باسم %1").arg(name.value_or(QString()))
+          << Qt::endl;
+    return std::nullopt;
 }
 
 std::optional<QString> CliContext::takeOption(const QString& name) {

@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/Options.h"
 #include "core/ProgramHome.h"
+#include "core/Users.h"
 
 #include <QStringList>
 #include <QTextStream>
@@ -34,6 +35,11 @@ public:
     bool takeFlag(const QString& name);
     // Reports arguments nobody took; false when there were some.
     bool noArgumentsLeft();
+
+    // The user a writing command acts as: the one named by --user (name compared
+    // without regard to case or blanks), else the first user. Prints why and returns
+    // nothing when there is no such user.
+    std::optional<User> user(Database& db, const std::optional<QString>& name);
 
 private:
     ProgramHome m_home;

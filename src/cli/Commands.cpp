@@ -7,7 +7,9 @@ namespace tavrix::cli {
 std::span<const Command> allCommands() {
     static const std::vector<Command> all = [] {
         std::vector<Command> v;
-        for (auto group : {coreCommands(), tradingCommands(), printCommands(), scaleCommands(), documentListCommands()}) v.insert(v.end(), group.begin(), group.end());
+        for (auto group : {coreCommands(), tradingCommands(), documentListCommands(), printCommands(),
+                           accountCommands(), scaleCommands()})
+            v.insert(v.end(), group.begin(), group.end());
         return v;
     }();
     return all;

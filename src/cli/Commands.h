@@ -23,5 +23,6 @@ std::span<const Command> tradingCommands();
 std::span<const Command> printCommands();
 std::span<const Command> scaleCommands();
 std::span<const Command> documentListCommands();
+std::span<const Command> accountCommands();
 
 }  // namespace tavrix::cli

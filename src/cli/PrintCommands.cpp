@@ -1,14 +1,24 @@
-// print ...: printed documents and reports written to PDF files without windows.
+// print ... and report ...: printed documents and reports written to files without
+// windows.
 //
 // Each report is one function that reads its own arguments and builds the report;
-// printToPdf<> does the rest (--pdf FILE, the database, writing the file). A new report
-// adds its function and one row to kCommands.
+// printToPdf<> and writeReport<> do the rest (the database, the output options,
+// writing the files). A new report adds its function and one row to kCommands.
 #include "cli/CliContext.h"
 #include "cli/Commands.h"
+#include "cli/Reports.h"
+#include "core/Numbers.h"
 #include "core/Startup.h"
+#include "core/UserError.h"
+#include "core/DbError.h"
 #include "print/InvoiceReport.h"
 #include "print/PrintSettings.h"
 #include "print/ReportRenderer.h"
+#include "print/Workbook.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSaveFile>
 
 #include <optional>
 
@@ -86,14 +96,118 @@ std::optional<print::Report> invoice(CliContext& ctx, Database& db) {
     return print::invoiceReport(data, layout.value_or(print::invoiceLayoutFor(ctx.home(), data.side)));
 }
 
+QString csvField(const QString& text) {
+    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
+        return text;
+    return u'"' + QString(text).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+QByteArray csvText(const ReportOutput& table) {
+    QString text;
+    auto line = [&text](const QStringList& cells) {
+        QStringList quoted;
+        for (const QString& c : cells) quoted << csvField(c);
+        text += quoted.join(u',') + u'\n';
+    };
+    line(table.header);
+    for (const QStringList& row : table.rows) line(row);
+    return text.toUtf8();
+}
+
+// report NAME [filters] [--csv FILE|-] [--pdf FILE] [--xlsx FILE]: the table as CSV
+// ("-": the standard output) and as a workbook (the table on sheet "Data"), the printed
+// form as PDF. Nothing is written when the report cannot be built.
+template <BuildReportTable build>
+int writeReport(CliContext& ctx) {
+    const std::optional<QString> csv = ctx.takeOption(QStringLiteral("csv"));
+    const std::optional<QString> pdf = ctx.takeOption(QStringLiteral("pdf"));
+    const std::optional<QString> xlsx = ctx.takeOption(QStringLiteral("xlsx"));
+    if ((!csv || csv->isEmpty()) && (!pdf || pdf->isEmpty()) && (!xlsx || xlsx->isEmpty())) {
+        ctx.err() << "one of --csv FILE|-, --pdf FILE, --xlsx FILE is required" << Qt::endl;
+        return 2;
+    }
+    Database* db = ctx.database();
+    if (!db) return 1;
+    std::optional<ReportOutput> table;
+    try {
+        table = build(ctx, *db);
+    } catch (const UserError& e) {
+        ctx.err() << e.message() << Qt::endl;
+        return 1;
+    } catch (const DbError& e) {
+        ctx.err() << QCoreApplication::translate("Reports", "تعذر إعداد التقرير") << '\n' << e.what() << Qt::endl;
+        return 1;
+    }
+    if (!table) return 1;
+    if (csv && !csv->isEmpty()) {
+        if (*csv == u"-") {
+            ctx.out().flush();
+            QFile out;
+            (void)out.open(stdout, QIODevice::WriteOnly);
+            out.write(csvText(*table));
+        } else {
+            QSaveFile file(*csv);
+            if (!file.open(QIODevice::WriteOnly) || file.write(csvText(*table)) < 0 || !file.commit()) {
+                ctx.err() << "could not write " << *csv << ": " << file.errorString() << Qt::endl;
+                return 1;
+            }
+        }
+    }
+    if (xlsx && !xlsx->isEmpty()) {
+        QString error;
+        if (!print::writeTableWorkbook(QList<QStringList>{table->header} + table->rows, *xlsx, &error)) {
+            ctx.err() << "could not write " << *xlsx << ": " << error << Qt::endl;
+            return 1;
+        }
+    }
+    if (pdf && !pdf->isEmpty()) {
+        if (!table->printed) {
+            ctx.err() << "this report has no printed form" << Qt::endl;
+            return 2;
+        }
+        QString error;
+        if (!print::writePdf(*table->printed, *pdf, &error)) {
+            ctx.err() << "could not write " << *pdf << ": " << error << Qt::endl;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+#define REPORT_OUTPUTS " [--csv FILE|-] [--pdf FILE] [--xlsx FILE]"
+
 const Command kCommands[] = {
     {"print invoice", "GUID --pdf FILE [--convert] [--layout invoice|receipt|numbered]",
      "write a stored invoice as the print button prints it (layout from Printer.txt)",
      printToPdf<invoice>},
+    // The reports: CSV date,entry,num,side,typepay,value,balance,guid.
+    {"report account-statement",
+     "--account GUID [--from D] [--to D] [--invoices both|cash|credit]" REPORT_OUTPUTS,
+     "an account's statement: its invoices and payments with the running balance",
+     writeReport<accountStatementTable>},
+    {"report payments", "--account GUID" REPORT_OUTPUTS,
+     "the payment sheet of an account: seq,amount,date,guid", writeReport<paymentsTable>},
+    {"report credit-bills", REPORT_OUTPUTS,
+     "accounts whose balance is not 0: kind,num,name,balance,guid", writeReport<creditBillsTable>},
 };
 
 }  // namespace
 
 std::span<const Command> printCommands() { return kCommands; }
+
+QString csvNumber(double value) { return formatNumber(roundHalfEven(value, 3) + 0.0); }
+
+QString csvDate(const QDate& date) { return date.isValid() ? formatDate(date) : QString(); }
+
+bool takeDateOption(CliContext& ctx, const QString& name, std::optional<QDate>& date) {
+    const std::optional<QString> text = ctx.takeOption(name);
+    if (!text) return true;
+    date = QDate::fromString(text->trimmed(), QStringLiteral("yyyy-MM-dd"));
+    if (date->isValid()) return true;
+    ctx.err() << QCoreApplication::translate("Reports", "التاريخ \"%1\" غير صحيح: اكتبه بالشكل 2026-03-31")
+                     .arg(*text)
+              << Qt::endl;
+    return false;
+}
 
 }  // namespace tavrix::cli

@@ -18,14 +18,6 @@ namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("TradingCommands", text); }
 
-std::optional<User> userNamed(Database& db, const std::optional<QString>& name) {
-    const QList<User> users = UserStore(db).list();
-    if (!name) return users.isEmpty() ? std::nullopt : std::optional<User>(users.first());
-    for (const User& u : users)
-        if (u.username.trimmed().compare(name->trimmed(), Qt::CaseInsensitive) == 0) return u;
-    return std::nullopt;
-}
-
 int documentSave(CliContext& ctx) {
     const auto userName = ctx.takeOption(QStringLiteral("user"));
     if (ctx.args().size() != 1) {
@@ -50,11 +42,8 @@ int documentSave(CliContext& ctx) {
     }
     Database* db = ctx.database();
     if (!db) return 1;
-    const std::optional<User> user = userNamed(*db, userName);
-    if (!user) {
-        ctx.err() << tr("لا يوجد مستخدم باسم %1").arg(userName.value_or(QString())) << Qt::endl;
-        return 1;
-    }
+    const std::optional<User> user = ctx.user(*db, userName);
+    if (!user) return 1;
     const QJsonObject object = json.object();
     if (isTransferJson(object)) return saveTransfer(ctx, *db, object, user->guid);
     InvoiceStore store(*db);

@@ -42,6 +42,26 @@ void Transaction::commit() {
     m_db.setTransactionDepth(m_level);
 }
 
+ReadSnapshot::ReadSnapshot(Database& db) : m_db(db) {
+    if (db.transactionDepth() > 0) return;
+    // SQLite (WAL) keeps the snapshot of the first read until the transaction ends;
+    // PostgreSQL keeps the first statement's snapshot in a repeatable-read one.
+    m_db.execDirect(db.engine() == Engine::Postgresql
+                        ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")
+                        : QStringLiteral("BEGIN"));
+    m_db.setTransactionDepth(1);
+    m_open = true;
+}
+
+ReadSnapshot::~ReadSnapshot() {
+    if (!m_open) return;
+    m_db.setTransactionDepth(0);
+    try {
+        m_db.execDirect(QStringLiteral("ROLLBACK"));
+    } catch (const DbError&) {
+    }
+}
+
 void holdTransactionLock(Database& db, LockClass lockClass, int key) {
     const QString sql = db.dialect().transactionLock();
     if (!sql.isEmpty()) db.exec(sql, {int(lockClass), key});

@@ -26,6 +26,21 @@ private:
     bool m_done = false;
 };
 
+// A read that must see one state of the database throughout (a report computed with
+// several statements): a read-only snapshot, ended when the object goes. Inside a unit
+// of work it adds nothing: the unit already sees one state.
+class ReadSnapshot {
+public:
+    explicit ReadSnapshot(Database& db);
+    ~ReadSnapshot();
+    ReadSnapshot(const ReadSnapshot&) = delete;
+    ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+
+private:
+    Database& m_db;
+    bool m_open = false;
+};
+
 // Named locks, each held until the current write transaction ends. A save that asks
 // "is this number still free?" and then writes takes one first, so that two
 // workstations cannot both pass the check. On SQLite the write transaction already

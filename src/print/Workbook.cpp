@@ -60,8 +60,9 @@ QList<SheetCell> workbookCells(const GridRows& grid, WorkbookVariant variant) {
     return cells;
 }
 
-bool writeWorkbook(const GridRows& grid, WorkbookVariant variant, const QString& path,
-                   QString* error) {
+namespace {
+
+bool writeCells(const QList<SheetCell>& cells, const QString& path, QString* error) {
     const QFileInfo target(path);
     // Written beside the target under a passing name, then renamed over it: a failed
     // write never leaves half a workbook in place of the old one.
@@ -77,7 +78,7 @@ bool writeWorkbook(const GridRows& grid, WorkbookVariant variant, const QString&
         return false;
     }
     lxw_worksheet* sheet = workbook_add_worksheet(book, kSheetName);
-    for (const SheetCell& cell : workbookCells(grid, variant)) {
+    for (const SheetCell& cell : cells) {
         if (cell.text.isEmpty()) continue;
         worksheet_write_string(sheet, lxw_row_t(cell.row - 1), lxw_col_t(cell.column - 1),
                                cell.text.toUtf8().constData(), nullptr);
@@ -94,6 +95,19 @@ bool writeWorkbook(const GridRows& grid, WorkbookVariant variant, const QString&
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool writeWorkbook(const GridRows& grid, WorkbookVariant variant, const QString& path, QString* error) {
+    return writeCells(workbookCells(grid, variant), path, error);
+}
+
+bool writeTableWorkbook(const QList<QStringList>& table, const QString& path, QString* error) {
+    QList<SheetCell> cells;
+    for (int r = 0; r < table.size(); ++r)
+        for (int c = 0; c < table[r].size(); ++c) cells.append({r + 1, c + 1, table[r][c].trimmed()});
+    return writeCells(cells, path, error);
 }
 
 }  // namespace tavrix::print

@@ -51,4 +51,8 @@ QList<SheetCell> workbookCells(const GridRows& grid, WorkbookVariant variant);
 bool writeWorkbook(const GridRows& grid, WorkbookVariant variant, const QString& path,
                    QString* error = nullptr);
 
+// Writes a report's table (its header row first) into the single sheet "Data" from
+// cell A1, every value as text, the same way as writeWorkbook.
+bool writeTableWorkbook(const QList<QStringList>& table, const QString& path, QString* error = nullptr);
+
 }  // namespace tavrix::print

@@ -1,49 +1,27 @@
 // Document values and account balances on both engines: the worked cases, and random
 // shops compared with the literal query-per-document reference.
+#include <QRandomGenerator>
+
+#include "AccountFixture.h"
 #include "ReferenceBalance.h"
 #include "accounts/AccountBalance.h"
 #include "core/Transaction.h"
 #include "support/TestShop.h"
 #include "trading/DocumentKind.h"
 
-#include <QRandomGenerator>
-
 using namespace tavrix;
 using test::TestShop;
 
+using test::addAccount;
+using test::addDocument;
+using test::addLine;
+using test::near;
+
 namespace {
 
-Guid key(QSqlQuery q) {
-    q.next();
-    return Guid::fromText(q.value(0).toString());
-}
-
-Guid addAccount(Database& db, int kind, double opening) {
-    return key(db.exec(QStringLiteral("INSERT INTO Customer00(Customer, cname, AmountTadoer) "
-                                      "VALUES(?, 'x', ?) RETURNING guid"),
-                       {kind, opening}));
-}
-
-Guid addDocument(Database& db, int typef, const Guid& account, int typepay, double bdisc = 0,
-                 double pr = 0, int ch = 1) {
-    return key(db.exec(QStringLiteral("INSERT INTO Au00(typef, num, cguid, ch, typepay, bdisc, pr) "
-                                      "VALUES(?, 1, ?, ?, ?, ?, ?) RETURNING guid"),
-                       {typef, account, ch, typepay, bdisc, pr}));
-}
-
-void addLine(Database& db, const Guid& doc, double amount, double price, double discount = 0,
-             double rate = 1, int gift = 0) {
-    db.exec(QStringLiteral("INSERT INTO pu00(pguid, amount, price, bdisc, currval, geft) "
-                           "VALUES(?, ?, ?, ?, ?, ?)"),
-            {doc, amount, price, discount, rate, gift});
-}
-
 void addPayment(Database& db, const Guid& account, double amount, int kind) {
-    db.exec(QStringLiteral("INSERT INTO PayT00(pguid, amount, customer) VALUES(?, ?, ?)"),
-            {account, amount, kind});
+    test::addPayment(db, account, amount, kind);
 }
-
-bool near(double a, double b) { return qAbs(a - b) <= 1e-9 * std::max(1.0, qAbs(b)); }
 
 }  // namespace
 
@@ -60,8 +38,8 @@ private Q_SLOTS:
         Database& db = shop.db();
         const Guid customer = addAccount(db, 1, 100);
         const Guid sale = addDocument(db, 1, customer, 1, 5);
-        addLine(db, sale, 2, 60, 10, 1, 3);  // the gift carries no value
-        addLine(db, addDocument(db, 1, customer, 0), 1, 500);                  // cash
+        addLine(db, sale, 2, 60, 10, 1, 3);                    // the gift carries no value
+        addLine(db, addDocument(db, 1, customer, 0), 1, 500);  // cash
         addLine(db, addDocument(db, 0, reserved::salesReturn(), 1), 1, 500);  // its return
         addLine(db, addDocument(db, 1, customer, 1, 0, 0, 0), 1, 500);        // an order
         addLine(db, addDocument(db, 0, customer, 1), 1, 500);                 // the other side
@@ -81,14 +59,20 @@ private Q_SLOTS:
         QVERIFY(near(balances.balance(AccountKind::Supplier, customer).balance, 100 + 500 - 70));
     }
 
-    // The line discount is taken before the currency rate: 3 x 10 at rate 2 with 10 %
-    // off is worth 60 - 3 = 57; a document without lines is worth minus its discount.
+    // A line is worth lineNet, the discount taken on the converted amount: 3 x 10 at
+    // rate 2 with 10 % off is worth 60 - 6 = 54 (the invoice prints the same); an empty
+    // rate counts as 1; a document without lines is worth minus its discount.
     void documentValues_data() {
         QTest::addColumn<QList<double>>("line");  // amount, price, discount, rate; empty: no line
         QTest::addColumn<double>("percent");
         QTest::addColumn<double>("discount");
         QTest::addColumn<double>("value");
-        QTest::newRow("rate after the line discount") << QList<double>{3, 10, 10, 2} << 0.0 << 0.0 << 57.0;
+        QTest::newRow("discount on the converted amount")
+            << QList<double>{3, 10, 10, 2} << 0.0 << 0.0 << 54.0;
+        QTest::newRow("local money") << QList<double>{30, 1500, 10, 1} << 0.0 << 0.0 << 40500.0;
+        QTest::newRow("line rounded to 3 decimals")
+            << QList<double>{1, 0.0015, 0, 1} << 0.0 << 0.0 << 0.002;
+        QTest::newRow("empty rate") << QList<double>{3, 10, 10, -1} << 0.0 << 0.0 << 27.0;
         QTest::newRow("bill discounts") << QList<double>{2, 60, 10, 1} << 5.0 << 2.0 << 100.6;
         QTest::newRow("no lines") << QList<double>{} << 5.0 << 2.0 << -2.0;
     }
@@ -100,7 +84,11 @@ private Q_SLOTS:
         TestShop shop;
         Database& db = shop.db();
         const Guid doc = addDocument(db, 1, Guid::zero(), 1, percent, discount);
-        if (!line.isEmpty()) addLine(db, doc, line[0], line[1], line[2], line[3]);
+        if (!line.isEmpty()) {
+            addLine(db, doc, line[0], line[1], line[2], line[3] < 0 ? 1 : line[3]);
+            if (line[3] < 0)
+                db.exec(QStringLiteral("UPDATE pu00 SET currval = NULL WHERE pguid = ?"), {doc});
+        }
         const Guid unknown = Guid::fromText(u"{12345678-1234-1234-1234-123456789012}");
         const QHash<Guid, double> values = AccountBalances(db).documentValues({doc, unknown});
         QCOMPARE(values.size(), 1);
@@ -150,7 +138,8 @@ private Q_SLOTS:
         auto* rng = QRandomGenerator::global();
         QList<Guid> accounts, documents;
         writeTransaction(db, [&] {
-            for (int i = 0; i < 24; ++i) accounts << addAccount(db, rng->bounded(2), rng->bounded(5000) / 7.0);
+            for (int i = 0; i < 24; ++i)
+                accounts << addAccount(db, rng->bounded(2), rng->bounded(5000) / 7.0);
             accounts << reserved::salesReturn() << reserved::purchaseReturn() << Guid::zero();
             for (int d = 0; d < 320; ++d) {
                 const Guid account = accounts[rng->bounded(int(accounts.size()))];
@@ -161,12 +150,12 @@ private Q_SLOTS:
                 documents << doc;
                 for (int l = rng->bounded(5); l > 0; --l)
                     addLine(db, doc, rng->bounded(1000) / 8.0, rng->bounded(100000) / 100.0,
-                            rng->bounded(3) ? 0 : rng->bounded(50), rng->bounded(3) ? 1 : 1 + rng->bounded(1500),
-                            rng->bounded(4));
+                            rng->bounded(3) ? 0 : rng->bounded(50),
+                            rng->bounded(3) ? 1 : 1 + rng->bounded(1500), rng->bounded(4));
             }
             for (int p = 0; p < 60; ++p)
-                addPayment(db, accounts[rng->bounded(int(accounts.size()))], rng->bounded(100000) / 9.0,
-                           rng->bounded(2));
+                addPayment(db, accounts[rng->bounded(int(accounts.size()))],
+                           rng->bounded(100000) / 9.0, rng->bounded(2));
         });
         AccountBalances balances(db);
         for (AccountKind kind : {AccountKind::Supplier, AccountKind::Customer}) {
@@ -175,8 +164,12 @@ private Q_SLOTS:
             for (const Guid& g : accounts) {
                 const test::ReferenceBalance ref = test::referenceBalance(db, g, int(kind));
                 const AccountBalance& got = all[g];
-                QVERIFY2(near(got.total, ref.total) && near(got.paid, ref.paid) && near(got.balance, ref.balance),
-                         qPrintable(QStringLiteral("%1: %2 / %3").arg(g.text()).arg(got.balance).arg(ref.balance)));
+                QVERIFY2(near(got.total, ref.total) && near(got.paid, ref.paid) &&
+                             near(got.balance, ref.balance),
+                         qPrintable(QStringLiteral("%1: %2 / %3")
+                                        .arg(g.text())
+                                        .arg(got.balance)
+                                        .arg(ref.balance)));
             }
             const auto ofKind = balances.balancesOfKind(kind);
             for (auto it = ofKind.begin(); it != ofKind.end(); ++it)
@@ -184,7 +177,8 @@ private Q_SLOTS:
         }
         const auto values = balances.documentValues(documents);
         QCOMPARE(values.size(), documents.size());
-        for (const Guid& d : documents) QVERIFY(near(values.value(d), test::referenceDocumentValue(db, d)));
+        for (const Guid& d : documents)
+            QVERIFY(near(values.value(d), test::referenceDocumentValue(db, d)));
     }
 };
 

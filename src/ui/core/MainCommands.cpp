@@ -1,5 +1,8 @@
 #include "ui/core/MainCommands.h"
 
+#include "ui/accounts/TAcountPrint_Form.h"
+#include "ui/accounts/TLaterBill_Form.h"
+#include "ui/accounts/TPayForm.h"
 #include "ui/catalogue/TAddress_Form.h"
 #include "ui/catalogue/TCategoryForm.h"
 #include "ui/catalogue/TConnect_Acounts_Form.h"
@@ -88,6 +91,10 @@ void addWindowOpeners(CommandTable& t) {
         t.setOpener(QStringView(item), openInvoiceWindow);
 
     t.setOpener(u"N47", [](const CommandContext& c) { TTrans_Form(c.session, c.modes, c.parent).exec(); });
+    // Accounts (the toolbar's tefxSpeedButton6 runs N38).
+    t.setOpener(u"N38", [](const CommandContext& c) { TPayForm(c.session, c.modes, c.parent).exec(); });
+    t.setOpener(u"N31", [](const CommandContext& c) { TAcountPrint_Form(c.session, c.modes, c.parent).exec(); });
+    t.setOpener(u"N32", [](const CommandContext& c) { TLaterBill_Form(c.session, c.modes, c.parent).exec(); });
 
     // Print settings.
     t.setOpener(u"N68", [](const CommandContext& c) { TPrinter_Form(c.session, c.parent).exec(); });

@@ -2,6 +2,7 @@
 
 #include "core/Guid.h"
 
+#include <QString>
 #include <QStringView>
 
 // The values a main-window command sets before it shows a window that serves
@@ -26,8 +27,11 @@ struct WindowModes {
 
     // Reports that serve two purposes (0 purchases, 1 comprehensive).
     int reportMode = 0;
-    // Payment window: -1 opened from the menu.
+    // Payment window: -1 opened from the menu; 0 or 1 from the credit-bills window's
+    // supplier or customer list, with the account of its current row.
     int paymentCallMode = -1;
+    Guid paymentAccount;
+    QString paymentAccountName;
     // Material tree: 0 from the menu.
     int treeCallMode = 0;
     // Faults window: 0 from the menu.

@@ -29,5 +29,6 @@ void addCoreScenes(SceneList& scenes);
 void addCatalogueScenes(SceneList& scenes);
 void addTradingScenes(SceneList& scenes);
 void addPrintScenes(SceneList& scenes);
+void addAccountScenes(SceneList& scenes);
 
 }  // namespace tavrix::ui::screens

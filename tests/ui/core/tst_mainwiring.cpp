@@ -41,6 +41,9 @@ private Q_SLOTS:
         QTest::newRow("sales return") << "N30" << "TRecForm";
         QTest::newRow("opening stock") << "N37" << "TRecForm";
         QTest::newRow("about") << "N27" << "TAboutF";
+        QTest::newRow("payments") << "N38" << "TPayForm";
+        QTest::newRow("account statement") << "N31" << "TAcountPrint_Form";
+        QTest::newRow("credit bills") << "N32" << "TLaterBill_Form";
     }
     void commandOpensItsWindow() {
         QFETCH(QString, command);

@@ -1,0 +1,44 @@
+#pragma once
+
+// tavrix-cli report NAME ...: what a report gives the command line. Each report is one
+// build function (it reads its own filters from the arguments) and one row of the
+// report table in PrintCommands.cpp; writing the CSV, the workbook and the PDF is
+// shared.
+#include <QDate>
+#include <QList>
+#include <QStringList>
+#include <optional>
+
+#include "print/Report.h"
+
+namespace tavrix {
+class Database;
+}
+
+namespace tavrix::cli {
+
+class CliContext;
+
+struct ReportOutput {
+    QStringList header;                    // the CSV's header row
+    QList<QStringList> rows;               // its rows, as text
+    std::optional<print::Report> printed;  // what --pdf writes; none: no printed form
+};
+
+// Builds a report from the command's arguments, or prints why it cannot and returns nothing.
+using BuildReportTable = std::optional<ReportOutput> (*)(CliContext&, Database&);
+
+// How report tables write values: numbers with ".", shortest, at most 3 decimals;
+// dates yyyy-MM-dd.
+QString csvNumber(double value);
+QString csvDate(const QDate& date);
+
+// A date option given as yyyy-MM-dd; prints why and returns false for anything else.
+bool takeDateOption(CliContext& ctx, const QString& name, std::optional<QDate>& date);
+
+// The reports of the accounts (AccountCommands.cpp).
+std::optional<ReportOutput> accountStatementTable(CliContext& ctx, Database& db);
+std::optional<ReportOutput> paymentsTable(CliContext& ctx, Database& db);
+std::optional<ReportOutput> creditBillsTable(CliContext& ctx, Database& db);
+
+}  // namespace tavrix::cli
