@@ -44,7 +44,6 @@ int documentSave(CliContext& ctx) {
     if (!db) return 1;
     const std::optional<User> user = ctx.user(*db, userName);
     if (!user) return 1;
-    const QJsonObject object = json.object();
     if (isTransferJson(object)) return saveTransfer(ctx, *db, object, user->guid);
     InvoiceStore store(*db);
     std::optional<LoadedInvoice> stored;
