@@ -164,7 +164,9 @@ std::optional<DocumentPosition> InvoiceStore::navigate(DocumentKind kind, Naviga
 std::optional<DocumentPosition> InvoiceStore::findByNumber(DocumentKind kind, const QString& number) {
     const KindFilter f = invoiceListFilter(kind);
     QSqlQuery q = m_db.exec(QStringLiteral("SELECT guid, num FROM Au00 WHERE ") + f.where +
-                                QStringLiteral(" AND ordernum = ? ORDER BY num, guid LIMIT 1"),
+                                // "num + 0": sorting the few documents of the number, so the
+                                // number's index is used rather than a walk of the side by num.
+                                QStringLiteral(" AND ordernum = ? ORDER BY num + 0, guid LIMIT 1"),
                             f.params + QVariantList{number.trimmed()});
     if (!q.next()) return std::nullopt;
     return DocumentPosition{guidOf(q.value(0)), q.value(1).toInt()};
