@@ -12,6 +12,8 @@
 //   - saving a 50-line invoice, refreshing the stock alerts, the start-up up to the
 //     sign-in, and a barcode scan up to its line with the stock warnings;
 //   - saving a 50-line depot transfer, changing it, loading it and moving in the list.
+//   - saving and converting a 50-line order, the order list's first and next step,
+//     the number search and the next number.
 // PostgreSQL is reached through TAVRIX_BENCH_PG_HOST / _PORT / _USER (scripts/bench
 // starts a throwaway server and sets them).
 #include "../tests/trading/ReferenceStock.h"
@@ -200,6 +202,38 @@ void benchEngine(const QString& engine, const Args& args) {
         }
         invoices.save(d, user);
     });
+    // Orders: a 50-line sales order saved, then converted; the order list's first and
+    // next step, the number search and the next number.
+    auto fiftyLines = [&](DocumentKind kind) {
+        InvoiceDraft d;
+        d.kind = kind;
+        d.counterparty = customer;
+        d.depot = depots.first();
+        for (int r = 1; r <= 50; ++r) {
+            InvoiceLine l;
+            l.row = r;
+            l.material = mats[rng.bounded(int(mats.size()))];
+            l.unit = Guid::fromText(db->scalar(QStringLiteral("SELECT u1guid FROM mat00 WHERE guid = ?"),
+                                               {l.material}).toString());
+            l.amount = 1;
+            l.price = 1000;
+            d.lines << l;
+        }
+        return d;
+    };
+    QList<Guid> newOrders;
+    const double saveOrder = medianMs(5, [&] { newOrders << invoices.save(fiftyLines(DocumentKind::SalesOrder), user).guid; });
+    const double convertOrder = medianMs(5, [&] { invoices.convertOrder(newOrders.takeFirst(), user); });
+    const double orderList = medianMs(args.sample, [&] {
+        const auto first = invoices.navigate(DocumentKind::SalesOrder, NavigationMove::First);
+        invoices.navigate(DocumentKind::SalesOrder, NavigationMove::Next, first);
+    });
+    const QString someNumber =
+        db->scalar(QStringLiteral("SELECT ordernum FROM Au00 WHERE typef = 1 AND ch = 0 ORDER BY num DESC LIMIT 1"))
+            .toString();
+    const double numberSearch =
+        medianMs(args.sample, [&] { invoices.findByNumber(DocumentKind::SalesOrder, someNumber); });
+    const double nextNumber = medianMs(args.sample, [&] { invoices.nextNumber(1); });
     const double alerts = medianMs(3, [&] { StockAlerts(*db).list(); });
     const double startup = medianMs(3, [&] {
         auto again = openShopDatabase(options);
@@ -285,6 +319,9 @@ void benchEngine(const QString& engine, const Args& args) {
     std::printf("transfer-bench engine=%s lines=%d save_transfer_50_lines_ms=%.1f change_transfer_50_lines_ms=%.1f "
                 "load_transfer_ms=%.2f navigate_and_load_ms=%.2f\n",
                 qPrintable(engine), lines, saveTransfer, changeTransfer, loadTransfer, navigateTransfer);
+    std::printf("order-bench engine=%s lines=%d save_order_50_lines_ms=%.1f convert_order_50_lines_ms=%.1f "
+                "order_list_first_next_ms=%.2f order_number_search_ms=%.2f next_number_ms=%.2f\n",
+                qPrintable(engine), lines, saveOrder, convertOrder, orderList, numberSearch, nextNumber);
     std::fflush(stdout);
 
     db.reset();

@@ -1,9 +1,10 @@
-// document save and show: the invoice window's save without windows, for imports and
-// scripted checks.
+// document save, show, convert, list and next-number: the invoice and order windows'
+// documents without windows, for imports and scripted checks.
 #include "cli/CliContext.h"
 #include "cli/Commands.h"
-#include "core/InputLimits.h"
 #include "cli/TransferCommands.h"
+#include "core/InputLimits.h"
+#include "core/Numbers.h"
 #include "core/Users.h"
 #include "trading/InvoiceJson.h"
 #include "trading/InvoiceStore.h"
@@ -87,10 +88,89 @@ int documentShow(CliContext& ctx) {
     return 0;
 }
 
+// The kind named on the command line, or nothing after printing why.
+std::optional<DocumentKind> kindArgument(CliContext& ctx, const QString& name) {
+    const auto kind = kindFromName(name);
+    if (!kind || !(isEnteredByHand(*kind) || isOrder(*kind))) {
+        ctx.err() << tr("نوع المستند غير معروف: \"%1\" (purchase, sale, sales-return, purchase-return, "
+                        "opening-stock, purchase-order, sales-order)")
+                         .arg(name)
+                  << Qt::endl;
+        return std::nullopt;
+    }
+    return kind;
+}
+
+int documentConvert(CliContext& ctx) {
+    const auto userName = ctx.takeOption(QStringLiteral("user"));
+    if (ctx.args().size() != 1) {
+        ctx.err() << "usage: tavrix-cli document convert GUID [--home DIR] [--user NAME]" << Qt::endl;
+        return 2;
+    }
+    const QString key = ctx.args().takeFirst();
+    Database* db = ctx.database();
+    if (!db) return 1;
+    const std::optional<User> user = ctx.user(*db, userName);
+    if (!user) return 1;
+    try {
+        const SavedInvoice saved = InvoiceStore(*db).convertOrder(Guid::fromText(key), user->guid);
+        ctx.out() << saved.guid.text() << Qt::endl;
+        return 0;
+    } catch (const InvoiceSaveError& e) {
+        ctx.err() << e.message() << '\n' << e.detail() << Qt::endl;
+    } catch (const UserError& e) {
+        ctx.err() << e.message() << Qt::endl;
+    }
+    return 1;
+}
+
+int documentList(CliContext& ctx) {
+    const auto number = ctx.takeOption(QStringLiteral("number"));
+    if (ctx.args().size() != 1) {
+        ctx.err() << "usage: tavrix-cli document list KIND [--number N] [--home DIR]" << Qt::endl;
+        return 2;
+    }
+    const auto kind = kindArgument(ctx, ctx.args().takeFirst());
+    if (!kind) return 1;
+    Database* db = ctx.database();
+    if (!db) return 1;
+    ctx.out() << "guid,num,ordernum,chdate,cguid,depguid\n";
+    for (const InvoiceStore::ListedDocument& d : InvoiceStore(*db).list(*kind, number)) {
+        QString ordernum = d.number;
+        if (ordernum.contains(u',') || ordernum.contains(u'"') || ordernum.contains(u'\n'))
+            ordernum = u'"' + ordernum.replace(u'"', QStringLiteral("\"\"")) + u'"';
+        ctx.out() << d.guid.text() << ',' << d.num << ',' << ordernum << ','
+                  << (d.date.isValid() ? formatDate(d.date) : QString()) << ',' << d.counterparty.text() << ','
+                  << d.depot.text() << '\n';
+    }
+    ctx.out().flush();
+    return 0;
+}
+
+int documentNextNumber(CliContext& ctx) {
+    if (ctx.args().size() != 1) {
+        ctx.err() << "usage: tavrix-cli document next-number KIND [--home DIR]" << Qt::endl;
+        return 2;
+    }
+    const auto kind = kindArgument(ctx, ctx.args().takeFirst());
+    if (!kind) return 1;
+    Database* db = ctx.database();
+    if (!db) return 1;
+    ctx.out() << InvoiceStore(*db).nextNumber(sideOf(*kind)) << Qt::endl;
+    return 0;
+}
+
 const Command kCommands[] = {
     {"document save", "FILE.json [--home DIR] [--user NAME]",
-     "save an invoice or a transfer (new, or changed when the file names its guid) and print its guid", documentSave},
-    {"document show", "GUID [--home DIR]", "print a document with its lines as JSON", documentShow},
+     "save an invoice, an order or a transfer (new, or changed when the file names its guid) and print its guid",
+     documentSave},
+    {"document show", "GUID [--home DIR]", "print a document with its lines and total as JSON", documentShow},
+    {"document convert", "GUID [--home DIR] [--user NAME]",
+     "convert a purchase or sales order into an invoice of its side and print its guid", documentConvert},
+    {"document list", "KIND [--number N] [--home DIR]",
+     "the list of a kind as its window walks it, as CSV: guid,num,ordernum,chdate,cguid,depguid", documentList},
+    {"document next-number", "KIND [--home DIR]", "the number the window proposes for a new document of the kind",
+     documentNextNumber},
 };
 
 }  // namespace

@@ -220,8 +220,8 @@ private:
                     else kind = DocumentKind::SalesInvoice;
                     const int side = sideOf(kind);
                     const QString number = QString::number(side == 0 ? ++purchaseNumber : ++saleNumber);
-                    if (kind == DocumentKind::SalesOrder || kind == DocumentKind::PurchaseOrder)
-                        order(kind, date, number);
+                    if (isOrder(kind))
+                        order(invoices, kind, date, number);
                     else
                         invoice(invoices, kind, date, number);
                 }
@@ -273,10 +273,11 @@ private:
         return *best;
     }
 
-    QList<InvoiceLine> lines(DocumentKind kind, int depot) {
+    // `movesStock`: the document moves the goods (the demo's own estimate follows it).
+    QList<InvoiceLine> lines(DocumentKind kind, int depot, bool movesStock = true) {
         QList<InvoiceLine> out;
         const bool goodsIn = sideOf(kind) == 0;
-        const bool purchase = kind == DocumentKind::PurchaseInvoice;
+        const bool purchase = kind == DocumentKind::PurchaseInvoice || kind == DocumentKind::PurchaseOrder;
         const bool atPurchasePrice = purchase || kind == DocumentKind::PurchaseReturn;
         const int count = std::max(1, m_size.linesPerDocument);
         for (int r = 1; r <= count; ++r) {
@@ -300,7 +301,7 @@ private:
                 l.depot = m_depots[lineDepot];
             }
             const double base = amount * m.factors[u] + l.gift;
-            m.stock[lineDepot] += goodsIn ? base : -base;
+            if (movesStock) m.stock[lineDepot] += goodsIn ? base : -base;
             out << l;
         }
         return out;
@@ -370,34 +371,23 @@ private:
         }
     }
 
-    // Orders are kept as the order window keeps them: a header with ch 0 and its lines,
-    // which move no stock until the order becomes an invoice.
-    void order(DocumentKind kind, const QDate& date, const QString& number) {
-        const int side = sideOf(kind);
-        const Guid counterparty = side == 0 ? m_suppliers[m_rng.bounded(int(m_suppliers.size()))]
-                                            : m_customers[m_rng.bounded(int(m_customers.size()))];
-        const Guid depot = m_depots[m_rng.bounded(int(m_depots.size()))];
-        QSqlQuery head = m_db.exec(
-            QStringLiteral("INSERT INTO Au00(typef, num, ordernum, cguid, depGuid, ch, chdate, tdate, "
-                           "valdate, typepay, notes, userguid) VALUES(?, ?, ?, ?, ?, 0, ?, ?, ?, 0, ?, ?) "
-                           "RETURNING guid"),
-            {side, m_db.nextNumber(QStringLiteral("Au00"), QStringLiteral("num"), QStringLiteral("typef = ?"), {side}),
-             number, counterparty, depot, date, date, date, QString(), m_user});
-        head.next();
-        const Guid doc = Guid::fromText(head.value(0).toString());
-        head.finish();
-        QSqlQuery insert = m_db.prepare(QStringLiteral(
-            "INSERT INTO pu00(pguid, num, matguid, unitguid, nunit, amount, price, bdisc, geft, depGuid, "
-            "guidcurr, currval, vald) VALUES(?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, 1, ?)"));
-        const int count = std::max(1, m_size.linesPerDocument);
-        for (int r = 1; r <= count; ++r) {
-            const DemoMaterial& m = m_materials[m_rng.bounded(int(m_materials.size()))];
-            const int u = int(m_rng.bounded(3));
-            m_db.run(insert, {doc, r, m.guid, m.units[u], m.unitNames[u], double(1 + m_rng.bounded(10)),
-                              side == 0 ? m.purchase[u] : m.retail[u], depot, Guid::zero(), noDate()});
-        }
+    // Orders go through the order window's save and move no stock; every second order of
+    // a side is then converted into an invoice, as the goods arrive or leave.
+    void order(InvoiceStore& store, DocumentKind kind, const QDate& date, const QString& number) {
+        InvoiceDraft d;
+        d.kind = kind;
+        d.number = number;
+        d.date = d.orderDate = d.validDate = date;
+        const int depot = m_rng.bounded(10) < 7 ? 0 : int(m_rng.bounded(int(m_depots.size())));
+        d.depot = m_depots[depot];
+        d.counterparty = sideOf(kind) == 0 ? m_suppliers[m_rng.bounded(int(m_suppliers.size()))]
+                                           : m_customers[m_rng.bounded(int(m_customers.size()))];
+        const bool convert = ++m_ordersOfSide[sideOf(kind)] % 2 == 0;
+        d.lines = lines(kind, depot, convert);
+        const SavedInvoice saved = store.save(d, m_user);
+        if (convert) store.convertOrder(saved.guid, m_user);
         ++m_summary.documents;
-        m_summary.lines += count;
+        m_summary.lines += d.lines.size();
     }
 
     // A payment towards a credit invoice, some days after it.
@@ -422,6 +412,7 @@ private:
     DemoSummary m_summary;
     QList<Guid> m_depots, m_leaves, m_suppliers, m_customers;
     QList<DemoMaterial> m_materials;
+    int m_ordersOfSide[2] = {0, 0};
 };
 
 }  // namespace

@@ -53,6 +53,11 @@ bool movesGoods(DocumentKind kind);
 std::optional<Guid> reservedCounterparty(DocumentKind kind);
 // True for the five kinds a user enters in the invoice window.
 bool isEnteredByHand(DocumentKind kind);
+// True for the two kinds of the order window: documents of ch 0 that move no stock
+// until they are converted into invoices of their side.
+inline bool isOrder(DocumentKind kind) {
+    return kind == DocumentKind::PurchaseOrder || kind == DocumentKind::SalesOrder;
+}
 
 // The caption of the invoice window for a kind entered by hand ("فاتورة شراء",
 // "فاتورة مبيع", "مرتجع مبيع", "مرتجع شراء", "بضاعة اول مدة"); it is also the name shown

@@ -275,8 +275,7 @@ bool InvoiceEntry::belowPurchasePrice(const Guid& material, const Guid& unit, do
     return index != 0 && q.value(index - 1).toDouble() > price;
 }
 
-QString InvoiceEntry::stockLimitMessage(const Guid& material, const Guid& depot) {
-    if (depot.isNone()) return {};
+InvoiceEntry::StockFlags InvoiceEntry::stockFlags(const Guid& material, const Guid& depot) {
     const double balance =
         m_db.scalar(QStringLiteral("SELECT COALESCE(amount, 0) FROM MaterialAmounts00 WHERE matguid = ? "
                                    "AND depotguid = ?"),
@@ -287,9 +286,28 @@ QString InvoiceEntry::stockLimitMessage(const Guid& material, const Guid& depot)
     const bool found = limits.next();
     const double maxm = found ? limits.value(0).toDouble() : 0;
     const double minm = found ? limits.value(1).toDouble() : 0;
-    if (balance <= 0) return entry_messages::balanceNegative();
-    if (maxm != 0 && balance > maxm) return entry_messages::balanceAboveUpper();
-    if (minm != 0 && balance < minm) return entry_messages::balanceBelowLower();
+    StockFlags flags;
+    flags.negative = balance <= 0;
+    flags.aboveMaximum = maxm != 0 && balance > maxm;
+    flags.belowMinimum = !flags.aboveMaximum && minm != 0 && balance < minm;
+    return flags;
+}
+
+QString InvoiceEntry::stockLimitMessage(const Guid& material, const Guid& depot) {
+    if (depot.isNone()) return {};  // a balance is a depot's: nothing to say until there is one
+    const StockFlags flags = stockFlags(material, depot);
+    if (flags.negative) return entry_messages::balanceNegative();
+    if (flags.aboveMaximum) return entry_messages::balanceAboveUpper();
+    if (flags.belowMinimum) return entry_messages::balanceBelowLower();
+    return {};
+}
+
+QString InvoiceEntry::orderEntryMessage(const Guid& material, const Guid& depot) {
+    if (depot.isNone()) return {};
+    const StockFlags flags = stockFlags(material, depot);
+    if (sideOf(m_kind) == 0) return flags.aboveMaximum ? entry_messages::balanceAboveUpper() : QString();
+    if (flags.negative) return entry_messages::balanceNegative();
+    if (flags.belowMinimum) return entry_messages::balanceBelowLower();
     return {};
 }
 

@@ -89,8 +89,21 @@ public:
     bool notEnoughStock(const Guid& material, const Guid& unit, double quantity, const Guid& depot);
     // True when the purchase price of the line's unit is above its price.
     bool belowPurchasePrice(const Guid& material, const Guid& unit, double price);
-    // The stock-limit message of the depot's stock balance, or empty.
+    // The three flags of the depot's stock balance (0 without a row) against the
+    // material's limits; a limit of 0 is unset.
+    struct StockFlags {
+        bool negative = false;      // the balance is 0 or less
+        bool aboveMaximum = false;  // above a set maximum
+        bool belowMinimum = false;  // not above the maximum, and below a set minimum
+    };
+    StockFlags stockFlags(const Guid& material, const Guid& depot);
+    // The stock-limit message of the depot's stock balance, or empty: the first flag
+    // that is set, in the order negative, above the maximum, below the minimum.
     QString stockLimitMessage(const Guid& material, const Guid& depot);
+    // The warning after a material is entered on an order, or empty: on a sales order
+    // "كمية المادة سالبة", else "كمية المادة انخفضت عن الحد الادنى"; on a purchase order
+    // "كمية المادة تجاوزت الحد الاعلى".
+    QString orderEntryMessage(const Guid& material, const Guid& depot);
 
     QList<PanelButton> quickAccessButtons();
     QList<PanelButton> manufacturedMaterials();

@@ -4,6 +4,7 @@
 #include "trading/JsonFields.h"
 
 #include "core/Numbers.h"
+#include "trading/InvoiceTotals.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -138,6 +139,13 @@ InvoiceLine lineFromJson(const QJsonObject& o, int position) {
 
 }  // namespace
 
+double documentTotal(const LoadedInvoice& doc) {
+    QList<LineFigures> figures;
+    for (const LoadedLine& l : doc.lines)
+        figures << LineFigures{l.line.amount, l.line.price, l.line.rate, l.line.discount};
+    return billTotal(figures, doc.draft.discountPercent, doc.draft.discountAmount);
+}
+
 QJsonObject invoiceToJson(const LoadedInvoice& doc) {
     const InvoiceDraft& d = doc.draft;
     QJsonArray lines;
@@ -175,6 +183,7 @@ QJsonObject invoiceToJson(const LoadedInvoice& doc) {
         {QStringLiteral("po"), d.po},
         {QStringLiteral("notes"), d.notes},
         {QStringLiteral("userguid"), doc.user.text()},
+        {QStringLiteral("total"), documentTotal(doc)},
         {QStringLiteral("lines"), lines},
         {QStringLiteral("removed"), QJsonArray()},
     };
@@ -188,7 +197,7 @@ InvoiceDraft invoiceFromJson(const QJsonObject& o, const std::optional<LoadedInv
         QStringLiteral("valdate"), QStringLiteral("typepay"), QStringLiteral("bdisc"),
         QStringLiteral("pr"),      QStringLiteral("po"),      QStringLiteral("notes"),
         QStringLiteral("userguid"), QStringLiteral("ch"),     QStringLiteral("lines"),
-        QStringLiteral("removed")};
+        QStringLiteral("removed"), QStringLiteral("total")};
     const QString where = tr("في المستند");
     refuseUnknown(o, known, where);
 
@@ -198,9 +207,9 @@ InvoiceDraft invoiceFromJson(const QJsonObject& o, const std::optional<LoadedInv
             throw UserError(tr("نوع المستند (\"kind\") يكتب نصاً بين علامتي تنصيص: purchase, sale, "
                                "sales-return, purchase-return, opening-stock"));
         const auto kind = kindFromName(o.value(QStringLiteral("kind")).toString());
-        if (!kind || !isEnteredByHand(*kind))
+        if (!kind || !(isEnteredByHand(*kind) || isOrder(*kind)))
             throw UserError(tr("نوع المستند غير معروف: \"%1\" (purchase, sale, sales-return, "
-                               "purchase-return, opening-stock)")
+                               "purchase-return, opening-stock, purchase-order, sales-order)")
                                 .arg(o.value(QStringLiteral("kind")).toString()));
         d.kind = *kind;
     } else if (!stored) {

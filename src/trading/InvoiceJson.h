@@ -12,12 +12,14 @@ namespace tavrix {
 // The JSON form of a document, as `tavrix-cli document save` reads it and
 // `document show` prints it:
 //   {"kind", "guid", "ordernum", "num", "typef", "cguid", "depguid", "chdate", "tdate",
-//    "valdate", "typepay", "bdisc", "pr", "po", "notes",
+//    "valdate", "typepay", "bdisc", "pr", "po", "notes", "total",
 //    "lines": [{"guid", "num", "matguid", "unitguid", "amount", "price", "bdisc",
 //               "depguid", "guidcurr", "currval", "vald", "geft"}],
 //    "removed": [line keys]}
 // Keys are the database's ("{...}"), dates "YYYY-MM-DD", numbers JSON numbers.
+// "total" is the bill total the window shows (billTotal); reading ignores it.
 QJsonObject invoiceToJson(const LoadedInvoice& invoice);
+double documentTotal(const LoadedInvoice& invoice);
 
 // Reads the JSON form. `stored` is the document the JSON names by "guid", when it
 // does: header fields the JSON leaves out keep their stored values. "num", "typef" and

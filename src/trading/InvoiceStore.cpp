@@ -26,6 +26,10 @@ QString noDepot() { return QCoreApplication::translate("Invoice", "ادخل اس
 QString noLines() { return QCoreApplication::translate("Invoice", "لا يمكن اضافة فاتورة بدون اقلام"); }
 QString numberExists() { return QCoreApplication::translate("Invoice", "هذا الرقم موجود"); }
 QString numberExistsAlready() { return QCoreApplication::translate("Invoice", "الرقم موجود مسبقا"); }
+QString orderGone() {
+    return QCoreApplication::translate("Invoice", "لم تعد هذه الطلبية موجودة او انها حولت الى فاتورة");
+}
+QString noPermission() { return QCoreApplication::translate("Invoice", "ليس لديك صلاحية لتنفيذ هذا الأمر"); }
 QString saveFailed() {
     return QCoreApplication::translate("Invoice", "حدث خطأ في حفظ الفاتورة تأكد من الفاتورة");
 }
@@ -111,6 +115,12 @@ KindFilter invoiceListFilter(DocumentKind kind) {
                     {reserved::purchaseReturn(), conversionNote()}};
         case DocumentKind::OpeningStock:
             return {QStringLiteral("typef = 0 AND cguid = ? AND ch = 1"), {zero}};
+        case DocumentKind::PurchaseOrder:
+            return {QStringLiteral("typef = 0 AND cguid <> ? AND cguid <> ? AND num <> -4 AND ch = 0"),
+                    {zero, reserved::salesReturn()}};
+        case DocumentKind::SalesOrder:
+            return {QStringLiteral("typef = 1 AND cguid <> ? AND cguid <> ? AND num <> -4 AND ch = 0"),
+                    {zero, reserved::purchaseReturn()}};
         default:
             // Other kinds are not entered in the invoice window: an empty list.
             return {QStringLiteral("1 = 0"), {}};
@@ -170,7 +180,9 @@ std::optional<DocumentPosition> InvoiceStore::navigate(DocumentKind kind, Naviga
 std::optional<DocumentPosition> InvoiceStore::findByNumber(DocumentKind kind, const QString& number) {
     const KindFilter f = invoiceListFilter(kind);
     QSqlQuery q = m_db.exec(QStringLiteral("SELECT guid, num FROM Au00 WHERE ") + f.where +
-                                QStringLiteral(" AND ordernum = ? ORDER BY num, guid LIMIT 1"),
+                                // "num + 0": sorting the few documents of the number, so the
+                                // number's index is used rather than a walk of the side by num.
+                                QStringLiteral(" AND ordernum = ? ORDER BY num + 0, guid LIMIT 1"),
                             f.params + QVariantList{number.trimmed()});
     if (!q.next()) return std::nullopt;
     return DocumentPosition{guidOf(q.value(0)), q.value(1).toInt()};
@@ -254,8 +266,18 @@ std::optional<LoadedInvoice> InvoiceStore::load(const Guid& guid) {
 }
 
 SavedInvoice InvoiceStore::save(const InvoiceDraft& in, const Guid& user) {
-    if (!isEnteredByHand(in.kind))
+    if (!isEnteredByHand(in.kind) && !isOrder(in.kind))
         throw UserError(QCoreApplication::translate("Invoice", "لا تحفظ نافذة الفواتير هذا النوع من المستندات"));
+    if (isOrder(in.kind)) requireOrderPermission(in.kind, user);
+    const InvoiceDraft d = checked(in);
+    try {
+        return writeTransaction(m_db, [&] { return write(d, user); });
+    } catch (const DbError& e) {
+        throw InvoiceSaveError(e.message());
+    }
+}
+
+InvoiceDraft InvoiceStore::checked(const InvoiceDraft& in) {
     const InvoiceDraft d = normalised(in);
     checkDraftInput(d);
     if (d.number && d.number->isEmpty())
@@ -265,11 +287,7 @@ SavedInvoice InvoiceStore::save(const InvoiceDraft& in, const Guid& user) {
     if (d.depot.isNone())
         throw InvoiceCheckError(invoice_messages::noDepot(), Dialog::PlatformInformation);
     if (d.lines.isEmpty()) throw InvoiceCheckError(invoice_messages::noLines(), Dialog::PlatformQuestion);
-    try {
-        return writeTransaction(m_db, [&] { return write(d, user); });
-    } catch (const DbError& e) {
-        throw InvoiceSaveError(e.message());
-    }
+    return d;
 }
 
 void InvoiceStore::checkReferences(const InvoiceDraft& d, const Guid& storedCounterparty) {
@@ -303,6 +321,7 @@ void InvoiceStore::checkReferences(const InvoiceDraft& d, const Guid& storedCoun
 SavedInvoice InvoiceStore::write(const InvoiceDraft& d, const Guid& user) {
     const int side = sideOf(d.kind);
     const int direction = side;  // typef: 0 brings goods in, 1 takes them out
+    const int ch = movesGoods(d.kind) ? 1 : 0;  // orders are ch 0 until converted
     lockDocumentNumbers(m_db, side);
 
     SavedInvoice saved;
@@ -315,8 +334,9 @@ SavedInvoice InvoiceStore::write(const InvoiceDraft& d, const Guid& user) {
                                     f.where,
                                 QVariantList{d.guid} + f.params);
         if (!q.next())
-            throw UserError(QCoreApplication::translate(
-                "Invoice", "لم تعد هذه الفاتورة موجودة او انها ليست من هذا النوع"));
+            throw UserError(isOrder(d.kind) ? invoice_messages::orderGone()
+                                            : QCoreApplication::translate(
+                                                  "Invoice", "لم تعد هذه الفاتورة موجودة او انها ليست من هذا النوع"));
         const QString storedNumber = q.value(0).toString().trimmed();
         saved.num = q.value(1).toInt();
         storedCounterparty = guidOf(q.value(2));
@@ -329,10 +349,10 @@ SavedInvoice InvoiceStore::write(const InvoiceDraft& d, const Guid& user) {
                 .next())
             throw InvoiceCheckError(invoice_messages::numberExists(), Dialog::PlatformInformation);
         m_db.exec(QStringLiteral("UPDATE Au00 SET ordernum = ?, cguid = ?, depGuid = ?, tdate = ?, "
-                                 "valdate = ?, pr = ?, po = ?, notes = ?, bdisc = ?, ch = 1, "
+                                 "valdate = ?, pr = ?, po = ?, notes = ?, bdisc = ?, ch = ?, "
                                  "chdate = ?, typepay = ?, userguid = ? WHERE guid = ?"),
                   {saved.number, d.counterparty, d.depot, d.orderDate, d.validDate, d.discountAmount,
-                   d.po, text(d.notes), d.discountPercent, d.date, d.payment, user, d.guid});
+                   d.po, text(d.notes), d.discountPercent, ch, d.date, d.payment, user, d.guid});
         saved.guid = d.guid;
         QSqlQuery lines = m_db.exec(QStringLiteral("SELECT guid, matguid, depGuid, unitguid, amount, geft "
                                                    "FROM pu00 WHERE pguid = ?"),
@@ -347,7 +367,9 @@ SavedInvoice InvoiceStore::write(const InvoiceDraft& d, const Guid& user) {
         // The proposal is counted here, under the numbering lock, so two saves that
         // leave the number to the program never take the same one.
         saved.number = d.number ? *d.number : nextNumber(side);
-        if (m_db.exec(QStringLiteral("SELECT 1 FROM Au00 WHERE ordernum = ? AND typef = ? AND ch = 1 "
+        // Orders and invoices of a side share one sequence of numbers (transfer legs
+        // aside), so a new document of either is refused a number any of them holds.
+        if (m_db.exec(QStringLiteral("SELECT 1 FROM Au00 WHERE ordernum = ? AND typef = ? AND num <> -4 "
                                      "LIMIT 1"),
                       {saved.number, side})
                 .next())
@@ -358,9 +380,9 @@ SavedInvoice InvoiceStore::write(const InvoiceDraft& d, const Guid& user) {
         QSqlQuery q = m_db.exec(
             QStringLiteral("INSERT INTO Au00(ordernum, cguid, depGuid, tdate, valdate, pr, po, notes, "
                            "bdisc, ch, chdate, num, typef, typepay, userguid) "
-                           "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?) RETURNING guid"),
+                           "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING guid"),
             {saved.number, d.counterparty, d.depot, d.orderDate, d.validDate, d.discountAmount, d.po,
-             text(d.notes), d.discountPercent, d.date, saved.num, side, d.payment, user});
+             text(d.notes), d.discountPercent, ch, d.date, saved.num, side, d.payment, user});
         if (!q.next()) throw DbError(QStringLiteral("the new document's key was not returned"));
         saved.guid = guidOf(q.value(0));
     }
@@ -407,7 +429,8 @@ SavedInvoice InvoiceStore::write(const InvoiceDraft& d, const Guid& user) {
             moves.changeLine(units, direction, *before, std::nullopt);
         }
     }
-    moves.apply(m_db);
+    // An order moves no stock: its lines count only once it is converted.
+    if (movesGoods(d.kind)) moves.apply(m_db);
 
     if (updatesPurchasePrices(d.kind)) {
         // Row by row the later line wins, so keep the last price per material and unit.

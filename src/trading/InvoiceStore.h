@@ -61,8 +61,35 @@ public:
     // InvoiceSaveError when the database fails; either way nothing is written.
     SavedInvoice save(const InvoiceDraft& draft, const Guid& user);
 
+    // Orders (OrderConversion.cpp). Converts a purchase or sales order into an invoice
+    // of its side, in one unit of work: `pending`, the order as the window holds it,
+    // is saved first (a refused check ends everything); the order's number must be
+    // free among the side's other documents; the order becomes ch 1 only when it still
+    // is an order; then each stored line moves its base quantity plus gift into (typef
+    // 0) or out of (typef 1) its depot. Throws UserError (InvoiceCheckError for the
+    // save's checks, InvoiceSaveError when the database fails); nothing is written then.
+    SavedInvoice convertOrder(const Guid& order, const Guid& user,
+                              const std::optional<InvoiceDraft>& pending = std::nullopt);
+
+    // A kind's list as the window walks it, ordered by num; with a number, only the
+    // documents of that number (the number search).
+    struct ListedDocument {
+        Guid guid;
+        int num = 0;
+        QString number;
+        QDate date;
+        Guid counterparty;
+        Guid depot;
+    };
+    QList<ListedDocument> list(DocumentKind kind, const std::optional<QString>& number = std::nullopt);
+
 private:
     SavedInvoice write(const InvoiceDraft& draft, const Guid& user);
+    // The draft normalised and its first checks passed (number, counterparty, depot,
+    // lines); throws InvoiceCheckError.
+    InvoiceDraft checked(const InvoiceDraft& draft);
+    // The user's flag for purchase orders (ch31) or sales orders (ch32).
+    void requireOrderPermission(DocumentKind kind, const Guid& user);
     void checkReferences(const InvoiceDraft& draft, const Guid& storedCounterparty);
 
     Database& m_db;
@@ -77,6 +104,8 @@ QString noLines();
 QString numberExists();         // an existing document renumbered onto another
 QString numberExistsAlready();  // a new document
 QString saveFailed();
+QString orderGone();     // an order converted meanwhile, or not an order
+QString noPermission();  // the user's flag is not set
 }  // namespace invoice_messages
 
 }  // namespace tavrix

@@ -6,6 +6,10 @@
 // tavrix-invoice-worker --transfers HOME SEED COUNT SHARED: the same for depot transfers
 // between the shop's first two depots, both ways, changing the shared transfer between
 // them.
+// tavrix-invoice-worker --orders HOME SEED COUNT ORDERS...: saves COUNT orders of both
+// sides and, between them and after them, tries to convert every one of the given
+// orders, in its own order. Prints "saved GUID" or "refused MESSAGE" per order saved,
+// "converted GUID" or "gone GUID" (converted elsewhere first) per attempt.
 #include "core/Options.h"
 #include "core/ProgramHome.h"
 #include "core/Startup.h"
@@ -107,10 +111,12 @@ int runTransfers(const QStringList& args) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
     if (args.value(1) == QLatin1String("--transfers")) return runTransfers(args.mid(2));
+    const bool orders = args.value(1) == QStringLiteral("--orders");
+    if (orders) args.removeAt(1);
     if (args.size() < 4) {
-        std::fprintf(stderr, "usage: tavrix-invoice-worker HOME SEED COUNT [SHARED...]\n");
+        std::fprintf(stderr, "usage: tavrix-invoice-worker [--orders] HOME SEED COUNT [SHARED...]\n");
         return 2;
     }
     const ProgramHome home(args[1]);
@@ -150,6 +156,37 @@ int main(int argc, char** argv) {
         if (rng.bounded(2)) l.depot = depots[rng.bounded(int(depots.size()))];
         return l;
     };
+    if (orders) {
+        // Every workstation goes through the orders in an order of its own.
+        QList<Guid> pending = shared;
+        for (qsizetype i = pending.size() - 1; i > 0; --i) pending.swapItemsAt(i, rng.bounded(int(i + 1)));
+        auto convertOne = [&] {
+            const Guid order = pending.takeFirst();
+            try {
+                store.convertOrder(order, user);
+                out << "converted " << order.text() << Qt::endl;
+            } catch (const UserError& e) {
+                out << (e.message() == invoice_messages::orderGone() ? "gone " : "refused ") << order.text()
+                    << ' ' << e.message() << Qt::endl;
+            }
+        };
+        for (int i = 0; i < count; ++i) {
+            InvoiceDraft d;
+            d.kind = rng.bounded(2) ? DocumentKind::SalesOrder : DocumentKind::PurchaseOrder;
+            d.counterparty = d.kind == DocumentKind::SalesOrder ? customer : supplier;
+            d.depot = depots[rng.bounded(int(depots.size()))];
+            const int lines = 1 + rng.bounded(4);
+            for (int r = 1; r <= lines; ++r) d.lines << randomLine(r);
+            try {
+                out << "saved " << store.save(d, user).guid.text() << Qt::endl;
+            } catch (const UserError& e) {
+                out << "refused " << e.message() << Qt::endl;
+            }
+            if (!pending.isEmpty()) convertOne();
+        }
+        while (!pending.isEmpty()) convertOne();
+        return 0;
+    }
     for (int i = 0; i < count; ++i) {
         InvoiceDraft d;
         d.kind = rng.bounded(2) ? DocumentKind::SalesInvoice : DocumentKind::PurchaseInvoice;

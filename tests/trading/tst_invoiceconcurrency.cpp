@@ -152,6 +152,86 @@ private Q_SLOTS:
                      qPrintable(QStringLiteral("computed %1, lines %2").arg(computed.value(key)).arg(amount)));
     }
 
+    // Workstations converting the same orders while others save orders of both sides:
+    // each order is converted exactly once, the balances follow the converted lines and
+    // the numbers stay one sequence per side.
+    void workstationsConvertingOrders() {
+        TestShop shop;
+        Database& db = shop.db();
+        QList<TestMaterial> mats;
+        for (int i = 1; i <= 3; ++i) {
+            MaterialSpec s;
+            s.number = QString::number(i);
+            s.fact2 = 1 + i;
+            s.fact3 = 10 * i;
+            mats << addMaterial(db, s);
+        }
+        const Guid d1 = addDepot(db, 1), d2 = addDepot(db, 2);
+        const Guid customer = addCounterparty(db, 1, 1, QStringLiteral("زبون"));
+        const Guid supplier = addCounterparty(db, 0, 1, QStringLiteral("مورد"));
+        const Guid user = Guid::fromText(db.scalar(QStringLiteral("SELECT guid FROM users")).toString());
+        InvoiceStore store(db);
+        QStringList shared;
+        for (int i = 0; i < 8; ++i) {
+            const bool sale = i % 2;
+            shared << store.save(draft(sale ? DocumentKind::SalesOrder : DocumentKind::PurchaseOrder,
+                                       sale ? customer : supplier, i % 3 ? d1 : d2,
+                                       {line(mats[i % 3], 1 + i % 3, 1 + i, 5, i % 2),
+                                        line(mats[(i + 1) % 3], 2, 2, 5, 1, d2)}),
+                                 user)
+                          .guid.text();
+        }
+
+        constexpr int kWorkers = 4, kEach = 6;
+        std::vector<std::unique_ptr<QProcess>> workers;
+        for (int w = 0; w < kWorkers; ++w) {
+            auto p = std::make_unique<QProcess>();
+            p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            p->start(program(QStringLiteral("tavrix-invoice-worker")),
+                     QStringList{QStringLiteral("--orders"), shop.home().dir(), QString::number(2000 + w),
+                                 QString::number(kEach)} +
+                         shared);
+            workers.push_back(std::move(p));
+        }
+        QHash<QString, int> conversions;
+        int saved = 0, gone = 0;
+        for (auto& p : workers) {
+            QVERIFY(p->waitForFinished(300000));
+            QCOMPARE(p->exitCode(), 0);
+            for (const QString& line : QString::fromUtf8(p->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
+                QVERIFY2(!line.startsWith(u"refused"), qPrintable(line));
+                saved += line.startsWith(u"saved");
+                gone += line.startsWith(u"gone");
+                if (line.startsWith(u"converted")) ++conversions[line.section(u' ', 1, 1)];
+            }
+        }
+        QCOMPARE(saved, kWorkers * kEach);
+        QCOMPARE(gone, (kWorkers - 1) * int(shared.size()));
+        for (const QString& order : shared) {
+            QCOMPARE(conversions.value(order), 1);
+            QCOMPARE(db.scalar(QStringLiteral("SELECT ch FROM Au00 WHERE guid = ?"), {order}).toInt(), 1);
+        }
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Au00 WHERE ch = 0")).toInt(), saved);
+
+        for (int side : {0, 1}) {
+            QList<int> numbers;
+            QSqlQuery q = db.exec(QStringLiteral("SELECT ordernum FROM Au00 WHERE typef = ?"), {side});
+            while (q.next()) numbers << q.value(0).toInt();
+            std::sort(numbers.begin(), numbers.end());
+            for (int i = 0; i < numbers.size(); ++i) QCOMPARE(numbers[i], i + 1);
+        }
+        const auto expected = expectedBalances(db);
+        const auto stored = storedBalances(db);
+        QVERIFY(!expected.empty());
+        for (const auto& [key, amount] : expected) {
+            QVERIFY2(stored.count(key), "a material and depot with converted lines has no balance row");
+            QVERIFY2(qFuzzyCompare(1 + stored.at(key), 1 + amount),
+                     qPrintable(QStringLiteral("balance %1, lines %2").arg(stored.at(key)).arg(amount)));
+        }
+        for (const auto& [key, amount] : stored)
+            if (!expected.count(key)) QCOMPARE(amount, 0.0);
+    }
+
     // The same number typed on several workstations at once: one save wins, the others
     // are refused with the duplicate message.
     void sameNumberSavedOnce() {

@@ -1,5 +1,6 @@
 // Saving invoices: the stock effect of every kind of change, purchase prices,
 // numbering, the checks, the lists of each kind, loading, and saves that fail.
+#include "FailureTrigger.h"
 #include "InvoiceFixture.h"
 #include "core/Numbers.h"
 #include "support/TestShop.h"
@@ -51,25 +52,6 @@ QStringList snapshot(Database& db) {
     }
     rows.sort();
     return rows;
-}
-
-void addFailureTrigger(Database& db, const QString& table, const QString& condition) {
-    if (db.engine() == Engine::Sqlite) {
-        db.execDirect(QStringLiteral("CREATE TRIGGER fail_%1 BEFORE INSERT ON %1 WHEN %2 "
-                                     "BEGIN SELECT RAISE(ABORT, 'injected failure'); END")
-                          .arg(table, condition));
-        db.execDirect(QStringLiteral("CREATE TRIGGER fail_%1_u BEFORE UPDATE ON %1 WHEN %2 "
-                                     "BEGIN SELECT RAISE(ABORT, 'injected failure'); END")
-                          .arg(table, condition));
-    } else {
-        db.execDirect(QStringLiteral("CREATE FUNCTION fail_%1() RETURNS trigger AS $$ BEGIN "
-                                     "IF %2 THEN RAISE EXCEPTION 'injected failure'; END IF; "
-                                     "RETURN NEW; END $$ LANGUAGE plpgsql")
-                          .arg(table, condition));
-        db.execDirect(QStringLiteral("CREATE TRIGGER fail_%1 BEFORE INSERT OR UPDATE ON %1 "
-                                     "FOR EACH ROW EXECUTE FUNCTION fail_%1()")
-                          .arg(table));
-    }
 }
 
 }  // namespace
@@ -310,8 +292,8 @@ private Q_SLOTS:
                  QStringLiteral("4"));
     }
 
-    // A new document whose number the side's invoices already have is refused; orders
-    // do not block a new invoice, but a renumbered one collides with every kind.
+    // A new document whose number a document of the side already has is refused, and
+    // so is an invoice renumbered onto one.
     void duplicateNumbers() {
         World w;
         InvoiceDraft first = draft(DocumentKind::SalesInvoice, w.customer, w.d1, {line(w.m, 1, 1, 1)});
@@ -327,11 +309,14 @@ private Q_SLOTS:
         InvoiceDraft purchase = draft(DocumentKind::PurchaseInvoice, w.supplier, w.d1, {line(w.m, 1, 1, 1)});
         purchase.number = QStringLiteral("7");
         w.save(purchase);
-        // An order numbered 9 does not block a new invoice 9 ...
+        // Orders and invoices share the side's numbers: an order numbered 9 blocks a new
+        // invoice 9 ...
         w.db.exec(QStringLiteral("INSERT INTO Au00(typef, num, ordernum, ch, cguid) VALUES(1, 50, '9', 0, ?)"),
                   {w.customer});
         InvoiceDraft nine = first;
         nine.number = QStringLiteral("9");
+        QVERIFY_THROWS_EXCEPTION(InvoiceCheckError, w.save(nine));
+        w.db.exec(QStringLiteral("UPDATE Au00 SET ordernum = '90' WHERE num = 50"));
         w.save(nine);
         // ... but renumbering a saved invoice onto 9 is refused, keeping its own passes.
         InvoiceDraft again = w.load(saved.guid);

@@ -21,10 +21,24 @@
 #include "ui/print/TPrinter_Form.h"
 #include "ui/trading/TRecForm.h"
 #include "ui/trading/TTrans_Form.h"
+#include "ui/trading/TTalabeaForm.h"
 
 namespace tavrix::ui {
 
 namespace {
+
+// The card buttons beside the counterparty and the depot of the invoice and order
+// windows: the customer card on the sale side, the supplier card on the purchase side.
+void connectCards(TRecForm& w) {
+    QObject::connect(&w, &TRecForm::counterpartyCardRequested, &w, [](TRecForm* form) {
+        WindowModes modes;
+        modes.counterparty = sideOf(form->kind()) == 1 ? CounterpartyKind::Customer : CounterpartyKind::Supplier;
+        modes.openedFromMenu = false;
+        runCommand(form, u"CounterpartyCard", modes);
+    });
+    QObject::connect(&w, &TRecForm::depotCardRequested, &w,
+                     [](TRecForm* form) { runCommand(form, u"N10"); });
+}
 
 // The invoice window with what it asks of the rest of the program: printing, the
 // counterparty and depot cards, and whether the main window shows its stock alerts and
@@ -42,14 +56,13 @@ void openInvoiceWindow(const CommandContext& c) {
                       [form] { form->saveAndReload(); }},
                      form);
     });
-    QObject::connect(&w, &TRecForm::counterpartyCardRequested, &w, [](TRecForm* form) {
-        WindowModes modes;
-        modes.counterparty = sideOf(form->kind()) == 1 ? CounterpartyKind::Customer : CounterpartyKind::Supplier;
-        modes.openedFromMenu = false;
-        runCommand(form, u"CounterpartyCard", modes);
-    });
-    QObject::connect(&w, &TRecForm::depotCardRequested, &w,
-                     [](TRecForm* form) { runCommand(form, u"N10"); });
+    connectCards(w);
+    w.exec();
+}
+
+void openOrderWindow(const CommandContext& c) {
+    TTalabeaForm w(c.session, c.modes, c.parent);
+    connectCards(w);
     w.exec();
 }
 
@@ -89,6 +102,9 @@ void addWindowOpeners(CommandTable& t) {
     // Invoices.
     for (const char16_t* item : {u"N13", u"N14", u"N29", u"N30", u"N37"})
         t.setOpener(QStringView(item), openInvoiceWindow);
+    // Orders.
+    t.setOpener(u"N50", openOrderWindow);
+    t.setOpener(u"N51", openOrderWindow);
 
     t.setOpener(u"N47", [](const CommandContext& c) { TTrans_Form(c.session, c.modes, c.parent).exec(); });
     // Accounts (the toolbar's tefxSpeedButton6 runs N38).

@@ -1,13 +1,19 @@
 #include "core/Numbers.h"
+#include "core/TextFiles.h"
 #include "trading/InvoiceStore.h"
 #include "trading/TransferStore.h"
 #include "ui/screens/Scenes.h"
 #include "ui/trading/InvoiceGrid.h"
 #include "ui/trading/TRecForm.h"
 #include "ui/trading/TTrans_Form.h"
+#include "ui/trading/TTalabeaForm.h"
+#include "ui/widgets/LookupField.h"
 #include "ui/widgets/EditGrid.h"
 #include "ui/widgets/MessageBox.h"
 
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -157,9 +163,77 @@ std::unique_ptr<QWidget> invoiceScene(Session& s, DocumentKind kind, bool sale, 
     return frame;
 }
 
+// A saved order of the side loaded in the order window; a sales order with the
+// customer and depot of Default.txt (CH1 ticked).
+std::unique_ptr<QWidget> orderScene(Session& s, DocumentKind kind) {
+    DemoShop& shop = demoShop(s);
+    const bool sale = kind == DocumentKind::SalesOrder;
+    InvoiceDraft d;
+    d.kind = kind;
+    d.counterparty = sale ? shop.customer : shop.supplier;
+    d.depot = shop.depot;
+    d.payment = sale ? 1 : 0;
+    d.discountPercent = 5;
+    d.discountAmount = sale ? 2.5 : 0;
+    d.notes = sale ? QStringLiteral("تسليم يوم الخميس") : QStringLiteral("طلبية الشهر");
+    d.lines = {demoLine(shop, 0, 2, 5, sale ? 132 : 114), demoLine(shop, 1, 1, 40, sale ? 16.25 : 14, 2),
+               demoLine(shop, 3, 3, 1, sale ? 372 : 288), demoLine(shop, 6, 1, 120, sale ? 3 : 2.5)};
+    d.lines[1].discount = 5;
+    d.lines[2].depot = shop.depot2;
+    if (!sale) d.lines[2].validity = QDate(2027, 3, 31);
+    for (int i = 0; i < d.lines.size(); ++i) d.lines[i].row = i + 1;
+    InvoiceStore(*s.db).save(d, s.userGuid());
+    if (sale)
+        writeTextLines(s.home.filePath(QStringLiteral("Default.txt")),
+                       {shop.customer.text(), QStringLiteral("7_محلات النور التجارية"), shop.depot.text(),
+                        QStringLiteral("1_المستودع الرئيسي")});
+    auto w = std::make_unique<TTalabeaForm>(s, WindowModes::forCommand(sale ? u"N51" : u"N50"));
+    TRecForm* form = w.get();
+    auto frame = framed(std::move(w));
+    form->navigate(NavigationMove::Last);
+    return frame;
+}
+
 }  // namespace
 
 void addTradingScenes(SceneList& scenes) {
+    scenes.push_back({QStringLiteral("TTalabeaForm_PurchaseOrder"),
+                      [](Session& s) { return orderScene(s, DocumentKind::PurchaseOrder); }});
+    scenes.push_back({QStringLiteral("TTalabeaForm_SalesOrder"),
+                      [](Session& s) { return orderScene(s, DocumentKind::SalesOrder); }});
+    // A new sales order typed by scanning, with the notice of a material out of stock.
+    scenes.push_back({QStringLiteral("TTalabeaForm_Warning"), [](Session& s) {
+                          DemoShop& shop = demoShop(s);
+                          QFile::remove(s.home.filePath(QStringLiteral("Default.txt")));
+                          auto w = std::make_unique<TTalabeaForm>(s, WindowModes::forCommand(u"N51"));
+                          TRecForm* form = w.get();
+                          auto frame = framed(std::move(w));
+                          form->findChild<LookupField*>(QStringLiteral("TSupName"))
+                              ->setChoice(QStringLiteral("7_محلات النور التجارية"), shop.customer);
+                          form->findChild<LookupField*>(QStringLiteral("TDepName"))
+                              ->setChoice(QStringLiteral("1_المستودع الرئيسي"), shop.depot);
+                          InvoiceGrid* grid = form->grid();
+                          InvoiceLines& lines = grid->lines();
+                          for (const char* code : {"6291041500213", "6291041500213", "6297000211015", "6281073210019"}) {
+                              const int row = lines.firstEmptyRow();
+                              lines.setCell(row, line_col::Name, QString::fromLatin1(code));
+                              grid->entry().enterText(lines, row, grid->options);
+                          }
+                          form->recomputeTotal();
+                          const QString notice = grid->entry().orderEntryMessage(lines.material(3), shop.depot);
+                          if (!notice.isEmpty()) {
+                              // The platform's notice, drawn over the window as the user sees it.
+                              auto* box = new QMessageBox(QMessageBox::Information, QApplication::applicationDisplayName(),
+                                                          notice, QMessageBox::Ok, frame.get());
+                              box->setParent(frame.get(), Qt::Widget);
+                              box->adjustSize();
+                              box->setAutoFillBackground(true);
+                              box->setStyleSheet(QStringLiteral("QMessageBox { border: 1px solid #5a6b7d; }"));
+                              box->move((frame->width() - box->width()) / 2, (frame->height() - box->height()) / 3);
+                              box->setVisible(true);
+                          }
+                          return frame;
+                      }});
     scenes.push_back({QStringLiteral("TRecForm_Purchase"), [](Session& s) {
                           return invoiceScene(s, DocumentKind::PurchaseInvoice, false, false, ReturnKind::None);
                       }});

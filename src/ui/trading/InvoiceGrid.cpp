@@ -102,10 +102,11 @@ void InvoiceGrid::configure() {
     auto holdsMaterial = [this](int r) { return m_lines.hasMaterial(r + 1); };
     m_view->addRowMenuItem({tr("حذف سطر"), QStringLiteral("DeleteLine"), holdsMaterial,
                             [this](int r) { deleteLine(r + 1); }});
-    m_view->addRowMenuItem({tr("بطاقة المادة"), QStringLiteral("MaterialCard"), holdsMaterial, [this](int r) {
-                                const auto m = m_entry.material(m_lines.material(r + 1));
-                                if (m && showMaterial) showMaterial(m_parent, m->guid, m->number);
-                            }});
+    if (!isOrder(m_kind))
+        m_view->addRowMenuItem({tr("بطاقة المادة"), QStringLiteral("MaterialCard"), holdsMaterial, [this](int r) {
+                                    const auto m = m_entry.material(m_lines.material(r + 1));
+                                    if (m && showMaterial) showMaterial(m_parent, m->guid, m->number);
+                                }});
 }
 
 bool InvoiceGrid::eventFilter(QObject* object, QEvent* event) {
@@ -172,7 +173,8 @@ void InvoiceGrid::cellEdited(int row, int column) {
         return;
     if (m_lines.cell(row, Name).trimmed().isEmpty()) return;
     try {
-        if (column == Total)
+        // On orders the total always follows quantity and price.
+        if (column == Total && !isOrder(m_kind))
             m_lines.derivePrice(row);
         else
             m_lines.deriveTotal(row);
@@ -239,9 +241,26 @@ void InvoiceGrid::enterMaterial(int row) {
     }
 }
 
+void InvoiceGrid::notify(const QString& message) {
+    // The platform's dialog, left open beside the window while entry goes on.
+    auto* box = new QMessageBox(QMessageBox::Information, QApplication::applicationDisplayName(), message,
+                                QMessageBox::Ok, m_parent);
+    box->setObjectName(QStringLiteral("StockNotice"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
+}
+
 void InvoiceGrid::warnAboutStock(int row) {
-    if (m_kind != DocumentKind::SalesInvoice || !alertsShown || !m_lines.hasMaterial(row)) return;
+    if (!m_lines.hasMaterial(row)) return;
     const Guid depot = m_lines.depotOr(row, headerDepot ? headerDepot() : Guid());
+    if (isOrder(m_kind)) {
+        if (depot.isNone()) return;
+        const QString message = m_entry.orderEntryMessage(m_lines.material(row), depot);
+        if (!message.isEmpty()) notify(message);
+        return;
+    }
+    if (m_kind != DocumentKind::SalesInvoice || !alertsShown) return;
     for (const QString& message : m_entry.stockWarnings(m_lines.material(row), depot))
         MessageBox::shortMessage(m_parent, message);
 }
@@ -273,7 +292,7 @@ bool InvoiceGrid::enterQuantity(int row) {
 bool InvoiceGrid::enterPrice(int row) {
     try {
         Q_EMIT linesChanged();
-        if (m_entry.priceSide() == 1 && m_lines.hasMaterial(row)) {
+        if (m_entry.priceSide() == 1 && !isOrder(m_kind) && m_lines.hasMaterial(row)) {
             if (m_lines.cell(row, Price).trimmed().isEmpty()) m_lines.setCell(row, Price, QStringLiteral("0"));
             if (m_entry.belowPurchasePrice(m_lines.material(row), Guid::fromText(m_lines.cell(row, UnitGuid)),
                                            m_lines.number(row, Price)))
@@ -340,7 +359,12 @@ bool InvoiceGrid::enterDepot(int row) {
     if (m_entry.priceSide() == 1 && m_lines.hasMaterial(row)) {
         const QString message = m_entry.stockLimitMessage(
             m_lines.material(row), m_lines.depotOr(row, headerDepot ? headerDepot() : Guid()));
-        if (!message.isEmpty()) QMessageBox::information(m_parent, QApplication::applicationDisplayName(), message);
+        if (!message.isEmpty()) {
+            if (isOrder(m_kind))
+                notify(message);
+            else
+                QMessageBox::information(m_parent, QApplication::applicationDisplayName(), message);
+        }
     }
     goTo(row, CurrencyName);
     return false;

@@ -80,6 +80,7 @@ private:
     bool enterValidity(int row);
     bool notEnough(int row);
     void warnAboutStock(int row);
+    void notify(const QString& message);
     void goTo(int row, int column);
 
     Database& m_db;

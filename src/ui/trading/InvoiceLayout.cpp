@@ -19,6 +19,20 @@ InvoiceLayout invoiceLayout(DocumentKind kind) {
         case DocumentKind::SalesInvoice:
             l.showDefaults = true;
             l.maintenanceCard = true;
+            l.readsDefaults = true;
+            l.writesDefaults = true;
+            break;
+        case DocumentKind::PurchaseOrder:
+        case DocumentKind::SalesOrder:
+            // The order window: the invoice window's header and grid without its line
+            // tools, printing or further windows; sales orders only read the defaults.
+            l.showValidity = kind == DocumentKind::PurchaseOrder;
+            l.showDefaults = kind == DocumentKind::SalesOrder;
+            l.readsDefaults = kind == DocumentKind::SalesOrder;
+            l.showNewWindow = false;
+            l.lineTools = false;
+            l.materialCard = false;
+            l.printEnabled = false;
             break;
         case DocumentKind::SalesReturn:
         case DocumentKind::PurchaseReturn:

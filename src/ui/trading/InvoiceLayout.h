@@ -24,6 +24,11 @@ struct InvoiceLayout {
     bool showValidity = false;         // line column 14
     bool showNewWindow = true;
     bool maintenanceCard = false;      // shown when the main window shows its maintenance panel
+    bool lineTools = true;             // price levels, the two panels and the line search
+    bool materialCard = true;          // a code that finds nothing opens the material card
+    bool printEnabled = true;          // orders are not printed: "طباعة" is shown disabled
+    bool readsDefaults = false;        // Default.txt fills the counterparty and the depot
+    bool writesDefaults = false;       // ... and is written back when the window closes
 };
 
 InvoiceLayout invoiceLayout(DocumentKind kind);

@@ -60,14 +60,18 @@ QPushButton* pushButton(QWidget* parent, const QString& name, const QString& tex
 }  // namespace
 
 TRecForm::TRecForm(Session& session, const WindowModes& modes, QWidget* parent)
-    : TRecForm(session, modes, parent, true) {}
+    : TRecForm(session, modes, parent, true, invoiceKindFor(modes)) {}
 
-TRecForm::TRecForm(Session& session, const WindowModes& modes, QWidget* parent, bool isMain)
+TRecForm::TRecForm(Session& session, const WindowModes& modes, QWidget* parent, DocumentKind kind)
+    : TRecForm(session, modes, parent, false, kind) {}
+
+TRecForm::TRecForm(Session& session, const WindowModes& modes, QWidget* parent, bool isMain,
+                   DocumentKind kind)
     : QDialog(parent),
       m_session(session),
       m_db(*session.db),
       m_modes(modes),
-      m_kind(invoiceKindFor(modes)),
+      m_kind(kind),
       m_layout(invoiceLayout(m_kind)),
       m_store(*session.db),
       m_isMain(isMain) {
@@ -132,7 +136,7 @@ void TRecForm::build() {
     m_po = numberEdit(this, QStringLiteral("TPO"));
     m_lch = new QCheckBox(this);
     m_lch->setObjectName(QStringLiteral("LCH"));
-    m_lch->setChecked(true);
+    m_lch->setChecked(movesGoods(m_kind));
     auto* oldDate = new QLineEdit(formatDate(noDate()), this);
     oldDate->setObjectName(QStringLiteral("OldDate"));
     m_guidEdit = new QLineEdit(this);
@@ -375,6 +379,11 @@ void TRecForm::applyLayout() {
     m_grid->showValidityColumn(m_layout.showValidity);
     m_newWindow->setVisible(m_layout.showNewWindow);
     m_maintenance->setVisible(m_layout.maintenanceCard && m_maintenancePanel);
+    for (const char* name : {"tefxSpeedButton8", "tefxSpeedButton9", "tefxSpeedButton10", "SearchLines"})
+        findChild<QWidget*>(QString::fromLatin1(name))->setVisible(m_layout.lineTools);
+    if (!m_layout.materialCard) setMaterialCard({}, {});
+    findChild<QPushButton*>(QStringLiteral("TeButton4"))->setEnabled(m_layout.printEnabled);
+    m_convert->setVisible(m_layout.printEnabled);
 }
 
 void TRecForm::setAlertsShown(bool shown) {

@@ -87,11 +87,22 @@ Q_SIGNALS:
     void depotCardRequested(tavrix::ui::TRecForm* window);
 
 protected:
+    // A window of another kind built from this one's parts (the order window).
+    TRecForm(Session& session, const WindowModes& modes, QWidget* parent, DocumentKind kind);
     void showEvent(QShowEvent* event) override;
     void reject() override;
+    // The document as the window holds it; nothing after telling the user what cannot
+    // be read.
+    std::optional<InvoiceDraft> collect();
+    // A refusal of the save in the dialog its check asks for.
+    void showSaveProblem(const UserError& e);
+    InvoiceStore& store() { return m_store; }
+    Session& session() { return m_session; }
+    QCheckBox* lch() const { return m_lch; }
+    QCheckBox* defaultsBox() const { return m_defaults; }
 
 private:
-    TRecForm(Session& session, const WindowModes& modes, QWidget* parent, bool isMain);
+    TRecForm(Session& session, const WindowModes& modes, QWidget* parent, bool isMain, DocumentKind kind);
     void build();
     QWidget* buildHeader();
     QWidget* buildLineTools();
@@ -102,8 +113,6 @@ private:
     void readDefaults();
     void writeDefaults();
     void toggle(ButtonPanel* panel, bool quickAccess);
-    std::optional<InvoiceDraft> collect();
-    void showSaveProblem(const UserError& e);
 
     Session& m_session;
     Database& m_db;

@@ -38,7 +38,7 @@ void TRecForm::showAnew() {
         return;
     }
     proposeNumber();
-    if (m_kind == DocumentKind::SalesInvoice) readDefaults();
+    if (m_layout.readsDefaults) readDefaults();
 }
 
 void TRecForm::clearToNew() {
@@ -60,7 +60,7 @@ void TRecForm::clearToNew() {
     m_po->clear();
     m_disc->clear();
     m_payment->setCurrentIndex(0);
-    m_lch->setChecked(true);
+    m_lch->setChecked(movesGoods(m_kind));
     m_total->setText(QStringLiteral("0"));
     m_grid->clear();
     m_barcode->setChecked(true);
@@ -68,7 +68,9 @@ void TRecForm::clearToNew() {
     m_grid->options = {true, true};
     m_maintenance->setEnabled(false);
     m_notes->clear();
-    if (const auto rate = m_grid->entry().referenceRate()) m_notes->setText(formatNumber(*rate));
+    // The reference rate in the notes serves the printed conversion (CHDo).
+    if (m_layout.printEnabled)
+        if (const auto rate = m_grid->entry().referenceRate()) m_notes->setText(formatNumber(*rate));
     m_grid->view()->setFocus();
 }
 
@@ -80,7 +82,7 @@ void TRecForm::proposeNumber() {
 void TRecForm::NewClick() {
     clearToNew();
     proposeNumber();
-    if (m_kind == DocumentKind::SalesInvoice) readDefaults();
+    if (m_layout.readsDefaults) readDefaults();
 }
 
 void TRecForm::loadDocument(const Guid& guid) {
@@ -237,7 +239,7 @@ void TRecForm::ButConservingClick() {
 }
 
 void TRecForm::NewWinButClick() {
-    auto* other = new TRecForm(m_session, m_modes, this, false);
+    auto* other = new TRecForm(m_session, m_modes, this, false, m_kind);
     other->setAttribute(Qt::WA_DeleteOnClose);
     other->setAlertsShown(m_alertsShown);
     other->setMaintenancePanelShown(m_maintenancePanel);
@@ -264,7 +266,7 @@ void TRecForm::readDefaults() {
 }
 
 void TRecForm::writeDefaults() {
-    if (m_kind != DocumentKind::SalesInvoice) return;
+    if (!m_layout.writesDefaults) return;
     if (m_defaults->isChecked())
         writeTextLines(defaultsPath(m_session),
                        {m_sup->guidText(), m_sup->text(), m_dep->guidText(), m_dep->text()});

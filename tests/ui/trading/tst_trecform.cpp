@@ -3,6 +3,7 @@
 // navigation, deleting a saved line, the close confirmations with the defaults file,
 // the quick-access panel, further windows and the material card for an unknown code.
 #include "../../trading/InvoiceFixture.h"
+#include "InvoiceWindowDriver.h"
 #include "../widgets/Typing.h"
 #include "core/Numbers.h"
 #include "core/Session.h"
@@ -33,33 +34,6 @@ using namespace tavrix::ui;
 using namespace tavrix::line_col;
 
 namespace {
-
-void settle() {
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-}
-
-// The text of a message shown in our message box or the platform's.
-QString messageText(QWidget* modal) {
-    if (auto* box = qobject_cast<QMessageBox*>(modal)) return box->text();
-    QStringList texts;
-    for (QLabel* l : modal->findChildren<QLabel*>())
-        if (!l->text().isEmpty()) texts << l->text();
-    return texts.join(u'\n');
-}
-
-// Answers the next modal window: records its text and presses yes (or OK/close).
-void answerNext(QString* text, bool yes = true) {
-    onNextModal([=](QWidget* modal) {
-        if (text) *text = messageText(modal);
-        if (auto* box = qobject_cast<MessageBox*>(modal)) {
-            if (QPushButton* b = box->button(yes ? MessageButton::Yes : MessageButton::No)) {
-                b->click();
-                return;
-            }
-        }
-        if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->accept();
-    });
-}
 
 struct Shop {
     TestShop shop;
@@ -99,32 +73,6 @@ struct Shop {
         return w;
     }
 };
-
-EditGrid* gridOf(TRecForm* w) { return w->findChild<EditGrid*>(QStringLiteral("Str")); }
-
-// Types into a cell (rows from 1) and presses Enter.
-void typeCell(TRecForm* w, int row, int column, const QString& text) {
-    EditGrid* grid = gridOf(w);
-    QApplication::setActiveWindow(w);  // a message closed a moment ago may have taken it
-    grid->setFocus();
-    grid->goTo(row - 1, column);
-    typeText(grid, text);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    settle();
-}
-
-void typeField(TRecForm* w, const QString& name, const QString& text) {
-    auto* field = w->findChild<QLineEdit*>(name);
-    QApplication::setActiveWindow(w);
-    field->setFocus();
-    field->clear();
-    typeText(field, text);
-    QTest::keyClick(field, Qt::Key_Return);
-    settle();
-}
-
-QString cell(TRecForm* w, int row, int column) { return gridOf(w)->gridModel()->text(row - 1, column); }
-QString total(TRecForm* w) { return w->findChild<QLabel*>(QStringLiteral("LTot"))->text(); }
 
 }  // namespace
 

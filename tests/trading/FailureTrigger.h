@@ -1,0 +1,29 @@
+#pragma once
+
+// Makes the database refuse chosen writes, to prove that a unit of work that fails
+// part way leaves nothing behind.
+#include "core/Database.h"
+
+namespace tavrix::test {
+
+// Inserts and updates of `table` whose new row meets `condition` (SQL over NEW) fail.
+inline void addFailureTrigger(Database& db, const QString& table, const QString& condition) {
+    if (db.engine() == Engine::Sqlite) {
+        db.execDirect(QStringLiteral("CREATE TRIGGER fail_%1 BEFORE INSERT ON %1 WHEN %2 "
+                                     "BEGIN SELECT RAISE(ABORT, 'injected failure'); END")
+                          .arg(table, condition));
+        db.execDirect(QStringLiteral("CREATE TRIGGER fail_%1_u BEFORE UPDATE ON %1 WHEN %2 "
+                                     "BEGIN SELECT RAISE(ABORT, 'injected failure'); END")
+                          .arg(table, condition));
+    } else {
+        db.execDirect(QStringLiteral("CREATE FUNCTION fail_%1() RETURNS trigger AS $$ BEGIN "
+                                     "IF %2 THEN RAISE EXCEPTION 'injected failure'; END IF; "
+                                     "RETURN NEW; END $$ LANGUAGE plpgsql")
+                          .arg(table, condition));
+        db.execDirect(QStringLiteral("CREATE TRIGGER fail_%1 BEFORE INSERT OR UPDATE ON %1 "
+                                     "FOR EACH ROW EXECUTE FUNCTION fail_%1()")
+                          .arg(table));
+    }
+}
+
+}  // namespace tavrix::test
