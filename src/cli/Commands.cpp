@@ -7,7 +7,8 @@ namespace tavrix::cli {
 std::span<const Command> allCommands() {
     static const std::vector<Command> all = [] {
         std::vector<Command> v;
-        for (auto group : {coreCommands(), tradingCommands(), printCommands(), scaleCommands()}) v.insert(v.end(), group.begin(), group.end());
+        for (auto group : {coreCommands(), tradingCommands(), printCommands(), scaleCommands(),
+                           pricingCommands()}) v.insert(v.end(), group.begin(), group.end());
         return v;
     }();
     return all;

@@ -22,5 +22,6 @@ std::span<const Command> coreCommands();
 std::span<const Command> tradingCommands();
 std::span<const Command> printCommands();
 std::span<const Command> scaleCommands();
+std::span<const Command> pricingCommands();
 
 }  // namespace tavrix::cli
