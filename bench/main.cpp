@@ -41,6 +41,11 @@
 #include <cstdio>
 #include <functional>
 
+namespace tavrix::bench {
+// Bulk price change and price list on the shop (PricingBench.cpp).
+void benchPricing(Database& db, const QString& engine, const QString& tempDir);
+}  // namespace tavrix::bench
+
 using namespace tavrix;
 
 namespace {
@@ -225,6 +230,8 @@ void benchEngine(const QString& engine, const Args& args) {
                 "startup_to_sign_in_ms=%.1f barcode_to_line_ms=%.2f\n",
                 qPrintable(engine), lines, save50, alerts, startup, scan);
     std::fflush(stdout);
+
+    bench::benchPricing(*db, engine, dir.path());
 
     db.reset();
     if (settings.engine == Engine::Postgresql) {
