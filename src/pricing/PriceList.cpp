@@ -62,6 +62,7 @@ print::Report priceListReport(const QList<PriceListRow>& rows, const QDateTime& 
     report.printedAt = printedAt;
     report.header.append(textLine(price_list_text::title(), Style::title()));
     report.headingsInGroups = true;
+    report.hideHeadingsOfEmptyGroups = true;
     report.columns.append(Column{price_list_text::materialName(), kNameWidth});
     for (int unit = 0; unit < 3; ++unit) {
         report.columns.append(Column{price_list_text::netPrice(), kPriceWidth, Align::End});
@@ -90,6 +91,9 @@ print::Report priceListReport(const QList<PriceListRow>& rows, const QDateTime& 
         report.groups.last().rows.append(
             Row{{r.matname, r.price1, r.salp, r.price2, r.salp2, r.price3, r.salp3}, {}});
     }
+    // A category without materials prints its name alone.
+    for (Group& g : report.groups)
+        if (g.rows.isEmpty()) g.heading.removeLast();
     return report;
 }
 

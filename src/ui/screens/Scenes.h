@@ -25,5 +25,6 @@ void addCoreScenes(SceneList& scenes);
 void addCatalogueScenes(SceneList& scenes);
 void addTradingScenes(SceneList& scenes);
 void addPrintScenes(SceneList& scenes);
+void addPricingScenes(SceneList& scenes);
 
 }  // namespace tavrix::ui::screens

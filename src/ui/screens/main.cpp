@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
     ui::screens::addCatalogueScenes(scenes);
     ui::screens::addTradingScenes(scenes);
     ui::screens::addPrintScenes(scenes);
+    ui::screens::addPricingScenes(scenes);
 
     int failures = 0;
     for (const auto& scene : scenes) {
