@@ -28,6 +28,7 @@
 #include "trading/StockQuantity.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QSqlDriver>
@@ -243,7 +244,9 @@ void benchEngine(const QString& engine, const Args& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // The price list's PDF is drawn with real fonts even without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     const QStringList argv2 = QCoreApplication::arguments().mid(1);
     Args args;
     for (qsizetype i = 0; i + 1 < argv2.size(); i += 2) {

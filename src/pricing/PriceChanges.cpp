@@ -98,7 +98,13 @@ void requirePricesPermission(const User& user) {
 // next number, whether a batch is undone, the stored rate) and then writes it. A lock
 // class of its own beside those core/Transaction.h names.
 constexpr auto kPriceChangesLock = LockClass(53003);
-void holdPricingLock(Database& db) { holdTransactionLock(db, kPriceChangesLock, 0); }
+void holdPricingLock(Database& db) {
+    holdTransactionLock(db, kPriceChangesLock, 0);
+    // A run over every material rewrites every page of mat00 and adds tens of thousands
+    // of lines; with SQLite's small default page cache most of that goes back and forth
+    // through the write-ahead log before the commit.
+    if (db.engine() == Engine::Sqlite) db.execDirect(QStringLiteral("PRAGMA cache_size = -65536"));
+}
 
 }  // namespace
 
@@ -240,9 +246,11 @@ void PriceChanges::record(PriceRun& run, BatchKind kind, const Guid& user, const
     head.next();
     run.batch = Guid::fromText(head.value(0).toString());
 
-    // The lines go in several rows per statement, then each column of mat00 takes its
-    // new values from them in one statement: a few round trips for any number of cells.
-    constexpr int kRowsPerInsert = 200;
+    // The lines go in several rows per statement, then mat00 takes its new values from
+    // them in one statement: a few round trips for any number of cells.
+    // (Qt's SQLite driver looks each parameter up by its position, a cost that grows
+    // with the square of the parameters of a statement: a few dozen rows each.)
+    constexpr int kRowsPerInsert = 50;
     for (qsizetype from = 0; from < changed.size(); from += kRowsPerInsert) {
         const qsizetype to = std::min<qsizetype>(changed.size(), from + kRowsPerInsert);
         QStringList marks;
@@ -259,15 +267,22 @@ void PriceChanges::record(PriceRun& run, BatchKind kind, const Guid& user, const
     }
     bool used[kPriceColumnCount] = {};
     for (const PriceCell* c : changed) used[int(c->column)] = true;
+    // One pass over the materials the batch touches; a column without a line keeps its value.
+    QStringList sets;
+    QVariantList params;
     for (int i = 0; i < kPriceColumnCount; ++i) {
         if (!used[i]) continue;
         const QString column = columnName(PriceColumn(i));
-        m_db.exec(QStringLiteral("UPDATE mat00 SET %1 = (SELECT l.newval FROM PriceChangeLine00 l "
-                                 "WHERE l.pguid = ? AND l.col = ? AND l.matguid = mat00.guid) "
-                                 "WHERE guid IN (SELECT matguid FROM PriceChangeLine00 WHERE pguid = ? AND col = ?)")
-                      .arg(column),
-                  {QVariant(run.batch), column, QVariant(run.batch), column});
+        sets << QStringLiteral("%1 = COALESCE((SELECT l.newval FROM PriceChangeLine00 l WHERE l.pguid = ? AND "
+                               "l.col = ? AND l.matguid = mat00.guid), %1)")
+                    .arg(column);
+        params << QVariant(run.batch) << column;
     }
+    if (sets.isEmpty()) return;
+    params << QVariant(run.batch);
+    m_db.exec(QStringLiteral("UPDATE mat00 SET ") + sets.join(QStringLiteral(", ")) +
+                  QStringLiteral(" WHERE guid IN (SELECT matguid FROM PriceChangeLine00 WHERE pguid = ?)"),
+              params);
 }
 
 QList<PriceBatch> PriceChanges::batches() {
