@@ -8,6 +8,7 @@
 #include "core/Users.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QSet>
 #include <QSqlQuery>
 
@@ -219,8 +220,7 @@ PriceRun PriceChanges::preview(const PriceChange& change) { return compute(chang
 
 PriceRun PriceChanges::apply(const PriceChange& change, const User& user) {
     requirePricesPermission(user);
-    return writeTransaction(m_db, [&] {
-        holdPricingLock(m_db);
+    return writeTransaction(m_db, [&] {holdPricingLock(m_db);
         PriceRun run = compute(change, true);
         record(run, BatchKind::Change, user.guid, {}, 0, 0, changeNotes(change));
         return run;
@@ -246,43 +246,68 @@ void PriceChanges::record(PriceRun& run, BatchKind kind, const Guid& user, const
     head.next();
     run.batch = Guid::fromText(head.value(0).toString());
 
-    // The lines go in several rows per statement, then mat00 takes its new values from
-    // them in one statement: a few round trips for any number of cells.
-    // (Qt's SQLite driver looks each parameter up by its position, a cost that grows
-    // with the square of the parameters of a statement: a few dozen rows each.)
-    constexpr int kRowsPerInsert = 50;
-    for (qsizetype from = 0; from < changed.size(); from += kRowsPerInsert) {
-        const qsizetype to = std::min<qsizetype>(changed.size(), from + kRowsPerInsert);
-        QStringList marks;
-        QVariantList params;
-        for (qsizetype i = from; i < to; ++i) {
-            const PriceCell& c = *changed[i];
-            marks << QStringLiteral("(?, ?, ?, ?, ?)");
-            params << QVariant(run.batch) << QVariant(c.material) << columnName(c.column) << c.oldValue
-                   << c.newValue;
-        }
-        m_db.exec(QStringLiteral("INSERT INTO PriceChangeLine00(pguid, matguid, col, oldval, newval) VALUES ") +
-                      marks.join(u", "),
-                  params);
-    }
+    writeLines(run.batch, changed);
     bool used[kPriceColumnCount] = {};
     for (const PriceCell* c : changed) used[int(c->column)] = true;
-    // One pass over the materials the batch touches; a column without a line keeps its value.
-    QStringList sets;
+    // One pass over the materials the batch touches, their lines turned into one row of
+    // new prices per material; a column without a line keeps its value.
+    QStringList pivots, sets;
     QVariantList params;
     for (int i = 0; i < kPriceColumnCount; ++i) {
         if (!used[i]) continue;
         const QString column = columnName(PriceColumn(i));
-        sets << QStringLiteral("%1 = COALESCE((SELECT l.newval FROM PriceChangeLine00 l WHERE l.pguid = ? AND "
-                               "l.col = ? AND l.matguid = mat00.guid), %1)")
-                    .arg(column);
-        params << QVariant(run.batch) << column;
+        pivots << QStringLiteral("MAX(CASE WHEN l.col = ? THEN l.newval END) AS %1").arg(column);
+        params << column;
+        sets << QStringLiteral("%1 = COALESCE(v.%1, mat00.%1)").arg(column);
     }
     if (sets.isEmpty()) return;
     params << QVariant(run.batch);
     m_db.exec(QStringLiteral("UPDATE mat00 SET ") + sets.join(QStringLiteral(", ")) +
-                  QStringLiteral(" WHERE guid IN (SELECT matguid FROM PriceChangeLine00 WHERE pguid = ?)"),
+                  QStringLiteral(" FROM (SELECT l.matguid, ") + pivots.join(QStringLiteral(", ")) +
+                  QStringLiteral(" FROM PriceChangeLine00 l WHERE l.pguid = ? GROUP BY l.matguid) v "
+                                 "WHERE mat00.guid = v.matguid"),
               params);
+}
+
+// PostgreSQL takes the lines as arrays, a few thousand per statement: a handful of round
+// trips for any number of cells. SQLite, in the same process, runs one prepared
+// single-row insert per line (binding a few values to a reused statement costs less
+// than building and looking up the parameters of long multi-row statements).
+void PriceChanges::writeLines(const Guid& batch, const QList<const PriceCell*>& lines) {
+    const QString insert = QStringLiteral("INSERT INTO PriceChangeLine00(pguid, matguid, col, oldval, newval) ");
+    QString names[kPriceColumnCount];
+    for (int i = 0; i < kPriceColumnCount; ++i) names[i] = columnName(PriceColumn(i));
+    if (m_db.engine() == Engine::Sqlite) {
+        QSqlQuery q = m_db.prepare(insert + QStringLiteral("VALUES(?, ?, ?, ?, ?)"));
+        const QVariant batchValue(batch);
+        for (const PriceCell* c : lines)
+            m_db.run(q, QVariantList{batchValue, QVariant(c->material), QVariant(names[int(c->column)]),
+                                    QVariant(c->oldValue), QVariant(c->newValue)});
+        return;
+    }
+    // Array literals: keys and column names quoted, prices in their shortest exact text
+    // (PostgreSQL reads them back to the same double).
+    const QString sql = insert + QStringLiteral(
+        "SELECT ?, t.m, t.c, t.o, t.n FROM unnest(?::varchar[], ?::text[], ?::float8[], ?::float8[]) "
+        "AS t(m, c, o, n)");
+    const auto number = [](double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest); };
+    constexpr qsizetype kLinesPerStatement = 10000;
+    for (qsizetype from = 0; from < lines.size(); from += kLinesPerStatement) {
+        const qsizetype to = std::min<qsizetype>(lines.size(), from + kLinesPerStatement);
+        QString mats, cols, olds, news;
+        mats.reserve((to - from) * 41);
+        for (qsizetype i = from; i < to; ++i) {
+            const PriceCell& c = *lines[i];
+            const QChar sep = i == from ? u'{' : u',';
+            mats += sep + QLatin1Char('"') + c.material.text() + QLatin1Char('"');
+            cols += sep + names[int(c.column)];
+            olds += sep + number(c.oldValue);
+            news += sep + number(c.newValue);
+        }
+        const QString close = QStringLiteral("}");
+        m_db.exec(sql, QVariantList{QVariant(batch), QVariant(mats + close), QVariant(cols + close),
+                                   QVariant(olds + close), QVariant(news + close)});
+    }
 }
 
 QList<PriceBatch> PriceChanges::batches() {
@@ -322,22 +347,39 @@ PriceRun PriceChanges::computeUndo(const Guid& batch, bool lock) {
         throw UserError(pricing_messages::unknownBatch());
     if (m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM PriceChange00 WHERE undoes = ?"), {QVariant(batch)}).toInt() > 0)
         throw UserError(pricing_messages::undoneAlready());
-    if (lock && m_db.engine() == Engine::Postgresql)
-        m_db.exec(QStringLiteral("SELECT guid FROM mat00 WHERE guid IN "
-                                 "(SELECT matguid FROM PriceChangeLine00 WHERE pguid = ?) ORDER BY guid FOR UPDATE"),
-                  {QVariant(batch)});
-    QSqlQuery q = m_db.exec(QStringLiteral("SELECT ") + kMaterialColumns +
-                                QStringLiteral(", l.col, l.oldval, l.newval FROM PriceChangeLine00 l "
-                                               "JOIN mat00 m ON m.guid = l.matguid WHERE l.pguid = ?"),
-                            {QVariant(batch)});
+    // The batch's materials once each (locked in key order on PostgreSQL), then its lines
+    // matched to them in memory: a read of each material row rather than one per cell.
+    struct Material {
+        PriceCell cell;  // material, matnum, matname, mn
+        double prices[kPriceColumnCount];
+    };
+    QHash<Guid, Material> materials;
+    {
+        QSqlQuery q = m_db.exec(QStringLiteral("SELECT ") + kMaterialColumns +
+                                    QStringLiteral(" FROM mat00 m WHERE m.guid IN "
+                                                   "(SELECT matguid FROM PriceChangeLine00 WHERE pguid = ?) "
+                                                   "ORDER BY m.guid") +
+                                    lockClause(m_db, lock),
+                                {QVariant(batch)});
+        while (q.next()) {
+            Material m;
+            m.cell = cellFrom(q, PriceColumn(0));
+            for (int i = 0; i < kPriceColumnCount; ++i) m.prices[i] = priceValue(q.value(kFirstPrice + i));
+            materials.insert(m.cell.material, m);
+        }
+    }
+    QSqlQuery q = m_db.exec(
+        QStringLiteral("SELECT matguid, col, oldval, newval FROM PriceChangeLine00 WHERE pguid = ?"), {QVariant(batch)});
     PriceRun run;
-    const int colAt = kFirstPrice + kPriceColumnCount;
     while (q.next()) {
-        const std::optional<PriceColumn> column = columnNamed(q.value(colAt).toString());
-        if (!column) continue;
-        PriceCell c = cellFrom(q, *column);
-        const double before = q.value(colAt + 1).toDouble();
-        const double after = q.value(colAt + 2).toDouble();
+        const auto m = materials.constFind(Guid::fromText(q.value(0).toString()));
+        const std::optional<PriceColumn> column = columnNamed(q.value(1).toString());
+        if (m == materials.constEnd() || !column) continue;
+        PriceCell c = m->cell;
+        c.column = *column;
+        c.oldValue = m->prices[int(*column)];
+        const double before = q.value(2).toDouble();
+        const double after = q.value(3).toDouble();
         if (c.oldValue == after) {
             c.newValue = before;
             c.status = PriceCell::Status::Restore;
@@ -355,8 +397,7 @@ PriceRun PriceChanges::previewUndo(const Guid& batch) { return computeUndo(batch
 
 PriceRun PriceChanges::undo(const Guid& batch, const User& user) {
     requirePricesPermission(user);
-    return writeTransaction(m_db, [&] {
-        holdPricingLock(m_db);
+    return writeTransaction(m_db, [&] {holdPricingLock(m_db);
         PriceRun run = computeUndo(batch, true);
         QSqlQuery q = m_db.exec(QStringLiteral("SELECT num, oldrate, newrate FROM PriceChange00 WHERE guid = ?"),
                                 {QVariant(batch)});

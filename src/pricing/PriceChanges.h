@@ -147,6 +147,7 @@ private:
     double oldRateFor(const Repricing& r, const QString& default5Path);
     void record(PriceRun& run, BatchKind kind, const Guid& user, const Guid& undoes,
                 double oldRate, double newRate, const QString& notes);
+    void writeLines(const Guid& batch, const QList<const PriceCell*>& lines);
 
     Database& m_db;
 };

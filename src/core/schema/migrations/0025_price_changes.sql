@@ -24,4 +24,5 @@ CREATE TABLE IF NOT EXISTS PriceChangeLine00 (
 
 CREATE UNIQUE INDEX IF NOT EXISTS pricechange00_num ON PriceChange00 (num);
 CREATE INDEX IF NOT EXISTS pricechange00_undoes ON PriceChange00 (undoes);
-CREATE INDEX IF NOT EXISTS pricechangeline00_batch ON PriceChangeLine00 (pguid, col, matguid);
+-- The lines of a batch are always read or counted together.
+CREATE INDEX IF NOT EXISTS pricechangeline00_batch ON PriceChangeLine00 (pguid);
