@@ -13,6 +13,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <array>
 
 namespace tavrix::pricing {
 
@@ -249,6 +250,11 @@ void PriceChanges::record(PriceRun& run, BatchKind kind, const Guid& user, const
     writeLines(run.batch, changed);
     bool used[kPriceColumnCount] = {};
     for (const PriceCell* c : changed) used[int(c->column)] = true;
+    if (changed.isEmpty()) return;
+    if (m_db.engine() == Engine::Postgresql) {
+        updateFromArrays(changed, used);
+        return;
+    }
     // One pass over the materials the batch touches, their lines turned into one row of
     // new prices per material; a column without a line keeps its value.
     QStringList pivots, sets;
@@ -266,6 +272,49 @@ void PriceChanges::record(PriceRun& run, BatchKind kind, const Guid& user, const
                   QStringLiteral(" FROM (SELECT l.matguid, ") + pivots.join(QStringLiteral(", ")) +
                   QStringLiteral(" FROM PriceChangeLine00 l WHERE l.pguid = ? GROUP BY l.matguid) v "
                                  "WHERE mat00.guid = v.matguid"),
+              params);
+}
+
+// PostgreSQL: mat00 takes the new prices straight from arrays, one element per material
+// (NULL where a column keeps its value), rather than reading the lines back.
+void PriceChanges::updateFromArrays(const QList<const PriceCell*>& changed, const bool (&used)[kPriceColumnCount]) {
+    QHash<Guid, qsizetype> row;
+    QList<Guid> materials;
+    QList<std::array<std::optional<double>, kPriceColumnCount>> prices;
+    for (const PriceCell* c : changed) {
+        auto it = row.constFind(c->material);
+        if (it == row.constEnd()) {
+            it = row.insert(c->material, materials.size());
+            materials << c->material;
+            prices.append(std::array<std::optional<double>, kPriceColumnCount>{});
+        }
+        prices[*it][int(c->column)] = c->newValue;
+    }
+    QStringList sets, arrays, names;
+    QVariantList params;
+    QString keys;
+    for (qsizetype i = 0; i < materials.size(); ++i)
+        keys += QChar(i ? u',' : u'{') + QLatin1Char('"') + materials[i].text() + QLatin1Char('"');
+    params << QVariant(keys + u'}');
+    names << QStringLiteral("g");
+    for (int col = 0; col < kPriceColumnCount; ++col) {
+        if (!used[col]) continue;
+        const QString column = columnName(PriceColumn(col));
+        QString values;
+        for (qsizetype i = 0; i < prices.size(); ++i) {
+            const std::optional<double>& v = prices[i][col];
+            values += QChar(i ? u',' : u'{') +
+                      (v ? QString::number(*v, 'g', QLocale::FloatingPointShortest) : QStringLiteral("NULL"));
+        }
+        params << QVariant(values + u'}');
+        arrays << QStringLiteral("?::float8[]");
+        names << column;
+        sets << QStringLiteral("%1 = COALESCE(v.%1, mat00.%1)").arg(column);
+    }
+    m_db.exec(QStringLiteral("UPDATE mat00 SET ") + sets.join(QStringLiteral(", ")) +
+                  QStringLiteral(" FROM unnest(?::varchar[], ") + arrays.join(QStringLiteral(", ")) +
+                  QStringLiteral(") AS v(") + names.join(QStringLiteral(", ")) +
+                  QStringLiteral(") WHERE mat00.guid = v.g"),
               params);
 }
 

@@ -148,6 +148,7 @@ private:
     void record(PriceRun& run, BatchKind kind, const Guid& user, const Guid& undoes,
                 double oldRate, double newRate, const QString& notes);
     void writeLines(const Guid& batch, const QList<const PriceCell*>& lines);
+    void updateFromArrays(const QList<const PriceCell*>& changed, const bool (&used)[kPriceColumnCount]);
 
     Database& m_db;
 };
