@@ -221,7 +221,8 @@ PriceRun PriceChanges::preview(const PriceChange& change) { return compute(chang
 
 PriceRun PriceChanges::apply(const PriceChange& change, const User& user) {
     requirePricesPermission(user);
-    return writeTransaction(m_db, [&] {holdPricingLock(m_db);
+    return writeTransaction(m_db, [&] {
+        holdPricingLock(m_db);
         PriceRun run = compute(change, true);
         record(run, BatchKind::Change, user.guid, {}, 0, 0, changeNotes(change));
         return run;
@@ -318,7 +319,7 @@ void PriceChanges::updateFromArrays(const QList<const PriceCell*>& changed, cons
               params);
 }
 
-// PostgreSQL takes the lines as arrays, a few thousand per statement: a handful of round
+// PostgreSQL takes the lines as arrays, ten thousand per statement: a handful of round
 // trips for any number of cells. SQLite, in the same process, runs one prepared
 // single-row insert per line (binding a few values to a reused statement costs less
 // than building and looking up the parameters of long multi-row statements).
@@ -446,7 +447,8 @@ PriceRun PriceChanges::previewUndo(const Guid& batch) { return computeUndo(batch
 
 PriceRun PriceChanges::undo(const Guid& batch, const User& user) {
     requirePricesPermission(user);
-    return writeTransaction(m_db, [&] {holdPricingLock(m_db);
+    return writeTransaction(m_db, [&] {
+        holdPricingLock(m_db);
         PriceRun run = computeUndo(batch, true);
         QSqlQuery q = m_db.exec(QStringLiteral("SELECT num, oldrate, newrate FROM PriceChange00 WHERE guid = ?"),
                                 {QVariant(batch)});
