@@ -34,6 +34,7 @@
 #include "trading/TransferStore.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QSqlDriver>
@@ -46,6 +47,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+
+namespace tavrix::bench {
+// Bulk price change and price list on the shop (PricingBench.cpp).
+void benchPricing(Database& db, const QString& engine, const QString& tempDir);
+}  // namespace tavrix::bench
 
 using namespace tavrix;
 
@@ -324,6 +330,8 @@ void benchEngine(const QString& engine, const Args& args) {
                 qPrintable(engine), lines, saveOrder, convertOrder, orderList, numberSearch, nextNumber);
     std::fflush(stdout);
 
+    bench::benchPricing(*db, engine, dir.path());
+
     db.reset();
     if (settings.engine == Engine::Postgresql) {
         auto admin = Database::open(settings, QStringLiteral("postgres"));
@@ -334,7 +342,9 @@ void benchEngine(const QString& engine, const Args& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // The price list's PDF is drawn with real fonts even without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     const QStringList argv2 = QCoreApplication::arguments().mid(1);
     static const char kUsage[] =
         "usage: tavrix-bench [--engine sqlite|postgresql|both] [--materials N] [--depots N]\n"

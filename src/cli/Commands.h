@@ -24,5 +24,6 @@ std::span<const Command> printCommands();
 std::span<const Command> scaleCommands();
 std::span<const Command> documentListCommands();
 std::span<const Command> accountCommands();
+std::span<const Command> pricingCommands();
 
 }  // namespace tavrix::cli

@@ -189,6 +189,9 @@ const Command kCommands[] = {
      "the payment sheet of an account: seq,amount,date,guid", writeReport<paymentsTable>},
     {"report credit-bills", REPORT_OUTPUTS,
      "accounts whose balance is not 0: kind,num,name,balance,guid", writeReport<creditBillsTable>},
+    {"report price-list", REPORT_OUTPUTS,
+     "material prices per category: category,matnum,matname,price1,salp,price2,salp2,price3,salp3",
+     writeReport<priceListTable>},
 };
 
 }  // namespace

@@ -41,4 +41,7 @@ std::optional<ReportOutput> accountStatementTable(CliContext& ctx, Database& db)
 std::optional<ReportOutput> paymentsTable(CliContext& ctx, Database& db);
 std::optional<ReportOutput> creditBillsTable(CliContext& ctx, Database& db);
 
+// The price list (PricingCommands.cpp).
+std::optional<ReportOutput> priceListTable(CliContext& ctx, Database& db);
+
 }  // namespace tavrix::cli

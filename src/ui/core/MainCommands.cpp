@@ -19,6 +19,9 @@
 #include "ui/core/WindowGate.h"
 #include "ui/print/InvoicePrinting.h"
 #include "ui/print/TPrinter_Form.h"
+#include "ui/pricing/TMat_Price.h"
+#include "ui/pricing/TPrice_Mat_Form2.h"
+#include "ui/pricing/TUpdateDolar_Form.h"
 #include "ui/trading/TRecForm.h"
 #include "ui/trading/TTrans_Form.h"
 #include "ui/trading/TTalabeaForm.h"
@@ -114,6 +117,11 @@ void addWindowOpeners(CommandTable& t) {
 
     // Print settings.
     t.setOpener(u"N68", [](const CommandContext& c) { TPrinter_Form(c.session, c.parent).exec(); });
+
+    // Pricing.
+    t.setOpener(u"N69", [](const CommandContext& c) { TPrice_Mat_Form2(c.session, c.modes, c.parent).exec(); });
+    t.setOpener(u"N86", [](const CommandContext& c) { TUpdateDolar_Form(c.session, c.modes, c.parent).exec(); });
+    t.setOpener(u"N75", [](const CommandContext& c) { TMat_Price(c.session, c.modes, c.parent).exec(); });
 }
 
 }  // namespace tavrix::ui

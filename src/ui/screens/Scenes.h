@@ -30,5 +30,6 @@ void addCatalogueScenes(SceneList& scenes);
 void addTradingScenes(SceneList& scenes);
 void addPrintScenes(SceneList& scenes);
 void addAccountScenes(SceneList& scenes);
+void addPricingScenes(SceneList& scenes);
 
 }  // namespace tavrix::ui::screens
