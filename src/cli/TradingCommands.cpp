@@ -124,29 +124,6 @@ int documentConvert(CliContext& ctx) {
     return 1;
 }
 
-int documentList(CliContext& ctx) {
-    const auto number = ctx.takeOption(QStringLiteral("number"));
-    if (ctx.args().size() != 1) {
-        ctx.err() << "usage: tavrix-cli document list KIND [--number N] [--home DIR]" << Qt::endl;
-        return 2;
-    }
-    const auto kind = kindArgument(ctx, ctx.args().takeFirst());
-    if (!kind) return 1;
-    Database* db = ctx.database();
-    if (!db) return 1;
-    ctx.out() << "guid,num,ordernum,chdate,cguid,depguid\n";
-    for (const InvoiceStore::ListedDocument& d : InvoiceStore(*db).list(*kind, number)) {
-        QString ordernum = d.number;
-        if (ordernum.contains(u',') || ordernum.contains(u'"') || ordernum.contains(u'\n'))
-            ordernum = u'"' + ordernum.replace(u'"', QStringLiteral("\"\"")) + u'"';
-        ctx.out() << d.guid.text() << ',' << d.num << ',' << ordernum << ','
-                  << (d.date.isValid() ? formatDate(d.date) : QString()) << ',' << d.counterparty.text() << ','
-                  << d.depot.text() << '\n';
-    }
-    ctx.out().flush();
-    return 0;
-}
-
 int documentNextNumber(CliContext& ctx) {
     if (ctx.args().size() != 1) {
         ctx.err() << "usage: tavrix-cli document next-number KIND [--home DIR]" << Qt::endl;
@@ -167,8 +144,6 @@ const Command kCommands[] = {
     {"document show", "GUID [--home DIR]", "print a document with its lines and total as JSON", documentShow},
     {"document convert", "GUID [--home DIR] [--user NAME]",
      "convert a purchase or sales order into an invoice of its side and print its guid", documentConvert},
-    {"document list", "KIND [--number N] [--home DIR]",
-     "the list of a kind as its window walks it, as CSV: guid,num,ordernum,chdate,cguid,depguid", documentList},
     {"document next-number", "KIND [--home DIR]", "the number the window proposes for a new document of the kind",
      documentNextNumber},
 };

@@ -208,6 +208,7 @@ private Q_SLOTS:
         const PriceRun run = changes.apply(c, m_user);
         QCOMPARE(run.changedMaterials(), 25);
         const Prices changed5 = pricesOf(*m_db, materials[5]);
+        const Prices changed6 = pricesOf(*m_db, materials[6]);
         // An invoice changes one purchase price afterwards.
         m_db->exec(QStringLiteral("UPDATE mat00 SET price2 = 4.25 WHERE guid = ?"), {QVariant(materials[5])});
 
@@ -233,7 +234,7 @@ private Q_SLOTS:
         Prices redone = changed5;
         redone[1] = 4.25;
         QCOMPARE(pricesOf(*m_db, materials[5]), redone);
-        QCOMPARE(pricesOf(*m_db, materials[6]), pricesOf(*m_db, materials[6]));
+        QCOMPARE(pricesOf(*m_db, materials[6]), changed6);
         const QList<PriceBatch> batches = changes.batches();
         QCOMPARE(batches.size(), 3);
         QVERIFY(batches[0].undone && batches[1].undone && !batches[2].undone);

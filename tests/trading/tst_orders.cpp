@@ -317,14 +317,17 @@ private Q_SLOTS:
         World w;
         const Guid foreign = w.other.u2;
         QList<SavedInvoice> orders;
-        // A line in a unit the material does not have is stored without a unit name, which
-        // the computed quantity reads as base units; its stock adjustment moves the gift only.
+        // A line in a unit the material does not have (the save refuses one now; older
+        // data may hold it) has no unit name, which the computed quantity reads as base
+        // units; its stock adjustment at the conversion moves the gift only.
         double foreignAmounts = 0;
         for (int i = 0; i < 6; ++i) {
             const auto k = i % 2 ? DocumentKind::SalesOrder : DocumentKind::PurchaseOrder;
-            InvoiceLine odd = line(w.m, 1, 1.5 + i, 10, i % 3);
-            odd.unit = foreign;
-            orders << w.order(k, {line(w.m, 1 + i % 3, 2 + i, 10, i), line(w.other, 3, 1, 10, 1, w.d2), odd});
+            orders << w.order(k, {line(w.m, 1 + i % 3, 2 + i, 10, i), line(w.other, 3, 1, 10, 1, w.d2)});
+            w.db.exec(QStringLiteral("INSERT INTO pu00(pguid, num, matguid, unitguid, nunit, amount, price, geft, "
+                                     "depGuid) VALUES(?, 3, ?, ?, '', ?, 10, ?, ?)"),
+                      {QVariant(orders.last().guid), QVariant(w.m.guid), QVariant(foreign), 1.5 + i, i % 3,
+                       QVariant(w.d1)});
             if (i < 5) foreignAmounts += (i % 2 ? -1 : 1) * (1.5 + i);
         }
         for (int i = 0; i < 5; ++i) w.store.convertOrder(orders[i].guid, w.user);
