@@ -19,6 +19,20 @@ namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("TradingCommands", text); }
 
+// Runs a save and prints the document's key, or why it was refused (and writes nothing).
+template <typename Save>
+int printSaved(CliContext& ctx, Save save) {
+    try {
+        ctx.out() << save().guid.text() << Qt::endl;
+        return 0;
+    } catch (const InvoiceSaveError& e) {
+        ctx.err() << e.message() << '\n' << e.detail() << Qt::endl;
+    } catch (const UserError& e) {
+        ctx.err() << e.message() << Qt::endl;
+    }
+    return 1;
+}
+
 int documentSave(CliContext& ctx) {
     const auto userName = ctx.takeOption(QStringLiteral("user"));
     if (ctx.args().size() != 1) {
@@ -55,16 +69,7 @@ int documentSave(CliContext& ctx) {
             return 1;
         }
     }
-    try {
-        const SavedInvoice saved = store.save(invoiceFromJson(object, stored), user->guid);
-        ctx.out() << saved.guid.text() << Qt::endl;
-        return 0;
-    } catch (const InvoiceSaveError& e) {
-        ctx.err() << e.message() << '\n' << e.detail() << Qt::endl;
-    } catch (const UserError& e) {
-        ctx.err() << e.message() << Qt::endl;
-    }
-    return 1;
+    return printSaved(ctx, [&] { return store.save(invoiceFromJson(object, stored), user->guid); });
 }
 
 int documentShow(CliContext& ctx) {
@@ -112,16 +117,7 @@ int documentConvert(CliContext& ctx) {
     if (!db) return 1;
     const std::optional<User> user = ctx.user(*db, userName);
     if (!user) return 1;
-    try {
-        const SavedInvoice saved = InvoiceStore(*db).convertOrder(Guid::fromText(key), user->guid);
-        ctx.out() << saved.guid.text() << Qt::endl;
-        return 0;
-    } catch (const InvoiceSaveError& e) {
-        ctx.err() << e.message() << '\n' << e.detail() << Qt::endl;
-    } catch (const UserError& e) {
-        ctx.err() << e.message() << Qt::endl;
-    }
-    return 1;
+    return printSaved(ctx, [&] { return InvoiceStore(*db).convertOrder(Guid::fromText(key), user->guid); });
 }
 
 int documentNextNumber(CliContext& ctx) {

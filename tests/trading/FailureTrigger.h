@@ -4,6 +4,12 @@
 // part way leaves nothing behind.
 #include "core/Database.h"
 
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+
+#include <initializer_list>
+
 namespace tavrix::test {
 
 // Inserts and updates of `table` whose new row meets `condition` (SQL over NEW) fail.
@@ -24,6 +30,22 @@ inline void addFailureTrigger(Database& db, const QString& table, const QString&
                                      "FOR EACH ROW EXECUTE FUNCTION fail_%1()")
                           .arg(table));
     }
+}
+
+// Every row the queries return, as sorted text: equal before and after a failed unit of
+// work when it left nothing behind.
+inline QStringList tableRows(Database& db, std::initializer_list<QString> queries) {
+    QStringList rows;
+    for (const QString& sql : queries) {
+        QSqlQuery q = db.exec(sql);
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < q.record().count(); ++i) cells << q.value(i).toString();
+            rows << cells.join(u'|');
+        }
+    }
+    rows.sort();
+    return rows;
 }
 
 }  // namespace tavrix::test

@@ -37,21 +37,10 @@ struct World {
 
 // Every row of the tables a save writes, sorted, to compare before and after.
 QStringList snapshot(Database& db) {
-    QStringList rows;
-    for (const QString& sql :
-         {QStringLiteral("SELECT guid, ordernum, num, typef, cguid, depGuid, notes FROM Au00"),
+    return tableRows(db, {QStringLiteral("SELECT guid, ordernum, num, typef, cguid, depGuid, notes FROM Au00"),
           QStringLiteral("SELECT guid, pguid, matguid, unitguid, amount, geft, depGuid, price FROM pu00"),
           QStringLiteral("SELECT matguid, depotguid, amount FROM MaterialAmounts00"),
-          QStringLiteral("SELECT guid, price1, price2, price3 FROM mat00")}) {
-        QSqlQuery q = db.exec(sql);
-        while (q.next()) {
-            QStringList cells;
-            for (int i = 0; i < q.record().count(); ++i) cells << q.value(i).toString();
-            rows << cells.join(u'|');
-        }
-    }
-    rows.sort();
-    return rows;
+          QStringLiteral("SELECT guid, price1, price2, price3 FROM mat00")});
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Depot transfers: the record and its two legs, the stock they move on every kind of
 // change, line numbers for life, the checks, and saves that fail half way.
+#include "FailureTrigger.h"
 #include "TransferFixture.h"
 #include "ReferenceStock.h"
 #include "core/Users.h"
@@ -32,39 +33,11 @@ struct World {
 };
 
 QStringList snapshot(Database& db) {
-    QStringList rows;
-    for (const QString& sql :
-         {QStringLiteral("SELECT guid, num, DepGuid1, DepGuid2, datetrans, notes FROM Au00Trans"),
+    return tableRows(db, {QStringLiteral("SELECT guid, num, DepGuid1, DepGuid2, datetrans, notes FROM Au00Trans"),
           QStringLiteral("SELECT guid, PGuid, num, matguid, unitguid, amount, notes FROM pu00Trans"),
           QStringLiteral("SELECT guid, ordernum, num, typef, cguid, depGuid, chdate FROM Au00"),
           QStringLiteral("SELECT guid, pguid, num, matguid, unitguid, amount, nunit, depGuid FROM pu00"),
-          QStringLiteral("SELECT matguid, depotguid, amount FROM MaterialAmounts00")}) {
-        QSqlQuery q = db.exec(sql);
-        while (q.next()) {
-            QStringList cells;
-            for (int i = 0; i < q.record().count(); ++i) cells << q.value(i).toString();
-            rows << cells.join(u'|');
-        }
-    }
-    rows.sort();
-    return rows;
-}
-
-void addFailureTrigger(Database& db, const QString& table, const QString& condition) {
-    if (db.engine() == Engine::Sqlite) {
-        for (const char* event : {"INSERT", "UPDATE"})
-            db.execDirect(QStringLiteral("CREATE TRIGGER fail_%1_%3 BEFORE %3 ON %1 WHEN %2 "
-                                         "BEGIN SELECT RAISE(ABORT, 'injected failure'); END")
-                              .arg(table, condition, QLatin1String(event)));
-    } else {
-        db.execDirect(QStringLiteral("CREATE FUNCTION fail_%1() RETURNS trigger AS $$ BEGIN "
-                                     "IF %2 THEN RAISE EXCEPTION 'injected failure'; END IF; "
-                                     "RETURN NEW; END $$ LANGUAGE plpgsql")
-                          .arg(table, condition));
-        db.execDirect(QStringLiteral("CREATE TRIGGER fail_%1 BEFORE INSERT OR UPDATE ON %1 "
-                                     "FOR EACH ROW EXECUTE FUNCTION fail_%1()")
-                          .arg(table));
-    }
+          QStringLiteral("SELECT matguid, depotguid, amount FROM MaterialAmounts00")});
 }
 
 }  // namespace
