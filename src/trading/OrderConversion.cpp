@@ -60,6 +60,10 @@ SavedInvoice InvoiceStore::convertOrder(const Guid& order, const Guid& user,
     const DocumentKind kind = classifyDocument(kindQuery.value(0).toInt(), keyOf(kindQuery.value(1)),
                                                kindQuery.value(2).toInt(), kindQuery.value(3).toInt(),
                                                kindQuery.value(4).toString());
+    // Done with the read before the unit of work: on SQLite a statement left open keeps
+    // an old snapshot, and a write transaction begun on it fails as "database is locked"
+    // once another workstation has committed.
+    kindQuery.finish();
     if (!isOrder(kind)) throw UserError(invoice_messages::orderGone());
     requireOrderPermission(kind, user);
 

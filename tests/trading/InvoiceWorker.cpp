@@ -165,6 +165,8 @@ int main(int argc, char** argv) {
             try {
                 store.convertOrder(order, user);
                 out << "converted " << order.text() << Qt::endl;
+            } catch (const InvoiceSaveError& e) {
+                out << "refused " << order.text() << ' ' << e.message() << ' ' << e.detail() << Qt::endl;
             } catch (const UserError& e) {
                 out << (e.message() == invoice_messages::orderGone() ? "gone " : "refused ") << order.text()
                     << ' ' << e.message() << Qt::endl;
