@@ -46,6 +46,20 @@ inline TestMaterial addMaterial(Database& db, const QString& number) {
     return addMaterial(db, s);
 }
 
+// Materials numbered 1..count whose units hold 1, 1 + i and 10 x i base units: the
+// workstations of the concurrency tests share them.
+inline QList<TestMaterial> addFactoredMaterials(Database& db, int count) {
+    QList<TestMaterial> mats;
+    for (int i = 1; i <= count; ++i) {
+        MaterialSpec s;
+        s.number = QString::number(i);
+        s.fact2 = 1 + i;
+        s.fact3 = 10 * i;
+        mats << addMaterial(db, s);
+    }
+    return mats;
+}
+
 inline Guid insertReturningGuid(Database& db, const QString& sql, const QVariantList& params) {
     QSqlQuery q = db.exec(sql + QStringLiteral(" RETURNING guid"), params);
     q.next();

@@ -64,14 +64,7 @@ private Q_SLOTS:
     void workstationsSavingAtOnce() {
         TestShop shop;
         Database& db = shop.db();
-        QList<TestMaterial> mats;
-        for (int i = 1; i <= 4; ++i) {
-            MaterialSpec s;
-            s.number = QString::number(i);
-            s.fact2 = 1 + i;
-            s.fact3 = 10 * i;
-            mats << addMaterial(db, s);
-        }
+        const QList<TestMaterial> mats = addFactoredMaterials(db, 4);
         const Guid d1 = addDepot(db, 1);
         addDepot(db, 2);
         addDepot(db, 3);
@@ -158,14 +151,7 @@ private Q_SLOTS:
     void workstationsConvertingOrders() {
         TestShop shop;
         Database& db = shop.db();
-        QList<TestMaterial> mats;
-        for (int i = 1; i <= 3; ++i) {
-            MaterialSpec s;
-            s.number = QString::number(i);
-            s.fact2 = 1 + i;
-            s.fact3 = 10 * i;
-            mats << addMaterial(db, s);
-        }
+        const QList<TestMaterial> mats = addFactoredMaterials(db, 3);
         const Guid d1 = addDepot(db, 1), d2 = addDepot(db, 2);
         const Guid customer = addCounterparty(db, 1, 1, QStringLiteral("زبون"));
         const Guid supplier = addCounterparty(db, 0, 1, QStringLiteral("مورد"));

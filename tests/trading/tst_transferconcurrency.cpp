@@ -18,14 +18,7 @@ private Q_SLOTS:
     void workstationsTransferringAtOnce() {
         TestShop shop;
         Database& db = shop.db();
-        QList<TestMaterial> mats;
-        for (int i = 1; i <= 3; ++i) {
-            MaterialSpec s;
-            s.number = QString::number(i);
-            s.fact2 = 1 + i;
-            s.fact3 = 10 * i;
-            mats << addMaterial(db, s);
-        }
+        const QList<TestMaterial> mats = addFactoredMaterials(db, 3);
         const Guid d1 = addDepot(db, 1), d2 = addDepot(db, 2);
         const Guid user = Guid::fromText(db.scalar(QStringLiteral("SELECT guid FROM users")).toString());
         const Guid shared = TransferStore(db)
