@@ -356,11 +356,11 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(QString, limitMessage);
         World w;
-        MaterialSpec spec;
-        spec.number = QStringLiteral("300");
-        spec.maxm = maxm;
-        spec.minm = minm;
-        const TestMaterial mat = addMaterial(w.db, spec);
+        MaterialSpec card;
+        card.number = QStringLiteral("300");
+        card.maxm = maxm;
+        card.minm = minm;
+        const TestMaterial mat = addMaterial(w.db, card);
         if (stock >= 0)
             w.db.exec(QStringLiteral("INSERT INTO MaterialAmounts00(matguid, depotguid, amount) VALUES(?, ?, ?)"),
                       {mat.guid, w.d1, stock});
