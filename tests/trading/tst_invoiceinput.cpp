@@ -3,6 +3,7 @@
 // the other side; kept stock figures equal to the decimal sum of the lines after any
 // sequence of saves, corrections and deletions; numbers proposed past those taken.
 #include "InvoiceFixture.h"
+#include "InvoiceWorld.h"
 #include "core/Numbers.h"
 #include "support/TestShop.h"
 #include "trading/InvoiceStore.h"
@@ -18,19 +19,7 @@ using namespace tavrix::test;
 
 namespace {
 
-struct World {
-    TestShop shop;
-    Database& db = shop.db();
-    InvoiceStore store{db};
-    TestMaterial m = addMaterial(db, QStringLiteral("100"));  // units of 1, 6 and 24
-    TestMaterial other = addMaterial(db, QStringLiteral("200"));
-    Guid d1 = addDepot(db, 1);
-    Guid customer = addCounterparty(db, 1, 1, QStringLiteral("زبون"));
-    Guid supplier = addCounterparty(db, 0, 1, QStringLiteral("مورد"));
-    Guid user = Guid::fromText(db.scalar(QStringLiteral("SELECT guid FROM users")).toString());
-
-    SavedInvoice save(const InvoiceDraft& d) { return store.save(d, user); }
-};
+using World = InvoiceWorld;
 
 // Thousandths, so that sums in the test are exact integers.
 qint64 milli(double v) { return std::llround(v * 1000); }

@@ -2,6 +2,7 @@
 // numbering, the checks, the lists of each kind, loading, and saves that fail.
 #include "FailureTrigger.h"
 #include "InvoiceFixture.h"
+#include "InvoiceWorld.h"
 #include "core/Numbers.h"
 #include "support/TestShop.h"
 #include "trading/InvoiceStore.h"
@@ -15,25 +16,7 @@ using namespace tavrix::test;
 
 namespace {
 
-// One shop with a material of units 1, 6 and 24 base units, two depots, a customer
-// and a supplier.
-struct World {
-    TestShop shop;
-    Database& db = shop.db();
-    InvoiceStore store{db};
-    TestMaterial m = addMaterial(db, QStringLiteral("100"));
-    TestMaterial other = addMaterial(db, QStringLiteral("200"));
-    Guid d1 = addDepot(db, 1), d2 = addDepot(db, 2);
-    Guid customer = addCounterparty(db, 1, 1, QStringLiteral("زبون"));
-    Guid supplier = addCounterparty(db, 0, 1, QStringLiteral("مورد"));
-    Guid user = Guid::fromText(db.scalar(QStringLiteral("SELECT guid FROM users")).toString());
-
-    Guid counterpartyFor(DocumentKind kind) const {
-        return sideOf(kind) == 0 ? supplier : customer;
-    }
-    SavedInvoice save(const InvoiceDraft& d) { return store.save(d, user); }
-    InvoiceDraft load(const Guid& g) { return store.load(g)->draft; }
-};
+using World = InvoiceWorld;
 
 // Every row of the tables a save writes, sorted, to compare before and after.
 QStringList snapshot(Database& db) {

@@ -2,6 +2,7 @@
 // once, numbered in one sequence with the invoices of their side.
 #include "FailureTrigger.h"
 #include "InvoiceFixture.h"
+#include "InvoiceWorld.h"
 #include "ReferenceStock.h"
 #include "core/Users.h"
 #include "support/TestShop.h"
@@ -19,20 +20,7 @@ using namespace tavrix::test;
 
 namespace {
 
-struct World {
-    TestShop shop;
-    Database& db = shop.db();
-    InvoiceStore store{db};
-    TestMaterial m = addMaterial(db, QStringLiteral("100"));
-    TestMaterial other = addMaterial(db, QStringLiteral("200"));
-    Guid d1 = addDepot(db, 1), d2 = addDepot(db, 2);
-    Guid customer = addCounterparty(db, 1, 1, QStringLiteral("زبون"));
-    Guid supplier = addCounterparty(db, 0, 1, QStringLiteral("مورد"));
-    Guid user = Guid::fromText(db.scalar(QStringLiteral("SELECT guid FROM users")).toString());
-
-    Guid counterpartyFor(DocumentKind kind) const { return sideOf(kind) == 0 ? supplier : customer; }
-    SavedInvoice save(const InvoiceDraft& d) { return store.save(d, user); }
-    InvoiceDraft load(const Guid& g) { return store.load(g)->draft; }
+struct World : InvoiceWorld {
     SavedInvoice order(DocumentKind kind, QList<InvoiceLine> lines, const QString& number = {}) {
         InvoiceDraft d = draft(kind, counterpartyFor(kind), d1, std::move(lines));
         if (!number.isEmpty()) d.number = number;
