@@ -71,10 +71,9 @@ private:
     // its parameters.
     void addBalances(AccountKind kind, const QString& accounts, const QVariantList& params,
                      const std::optional<QDate>& asOf, QHash<Guid, AccountBalance>& out);
-    // Reads rows of (document, group key, bdisc, pr, amount, price, line bdisc,
-    // currval), one per line (a document without lines gives one row of empty line
-    // columns), and adds each document's value to its group.
-    void sumDocuments(const QString& sql, const QVariantList& params,
+    // Adds the value of each document of Au00 (alias a) meeting `condition` to the
+    // group that the column expression `group` names; `params` bind the condition.
+    void sumDocuments(const QString& group, const QString& condition, const QVariantList& params,
                       const std::function<void(const Guid& group, double value)>& add);
 
     Database& m_db;
