@@ -67,6 +67,7 @@ Database::Database(QString connectionName, std::unique_ptr<Dialect> dialect,
       m_catalog(std::move(catalog)) {}
 
 Database::~Database() {
+    m_kept.clear();
     {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         if (db.isOpen()) db.close();
@@ -159,6 +160,12 @@ QSqlQuery Database::prepare(const QString& sql) {
     query.setForwardOnly(engine() == Engine::Sqlite);
     if (!query.prepare(sql)) throw DbError(query.lastError(), sql);
     return query;
+}
+
+QSqlQuery& Database::kept(const QString& sql) {
+    auto it = m_kept.find(sql);
+    if (it == m_kept.end()) it = m_kept.emplace(sql, prepare(sql)).first;
+    return it->second;
 }
 
 QSqlQuery Database::stream(const QString& sql, const QVariantList& params) {

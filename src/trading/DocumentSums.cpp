@@ -36,7 +36,7 @@ void keepFrom(Database& db, QSqlQuery rows) {
                 rate.isNull() ? 1.0 : rate.toDouble());
     }
     rows.finish();
-    QSqlQuery upsert = db.prepare(kUpsert);
+    QSqlQuery& upsert = db.kept(kUpsert);
     for (const QString& doc : std::as_const(order)) {
         db.run(upsert, {doc, sums.value(doc).value()});
     }
