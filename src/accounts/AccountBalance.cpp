@@ -48,7 +48,7 @@ double documentValueOf(double lineSum, double discountPercent, double discountAm
 }
 
 void AccountBalances::sumDocuments(const QString& sql, const QVariantList& params,
-                                   const std::function<void(const Guid&, double)>& add) {
+                                   const std::function<void(const QString&, double)>& add) {
     struct Sum {
         QString group;
         double percent = 0, amount = 0, lines = 0;
@@ -68,7 +68,7 @@ void AccountBalances::sumDocuments(const QString& sql, const QVariantList& param
                                      q.value(6).toDouble(), rate.isNull() ? 1.0 : rate.toDouble());
     }
     for (const Sum& s : std::as_const(documents))
-        add(Guid::fromText(s.group), documentValueOf(s.lines, s.percent, s.amount));
+        add(s.group, documentValueOf(s.lines, s.percent, s.amount));
 }
 
 QHash<Guid, double> AccountBalances::documentValues(const QList<Guid>& documents) {
@@ -79,7 +79,9 @@ QHash<Guid, double> AccountBalances::documentValues(const QList<Guid>& documents
         for (const Guid& g : part) params << g;
         sumDocuments(QStringLiteral("SELECT a.guid, a.guid, ") + kDocumentColumns +
                          QStringLiteral("WHERE a.guid IN (%1)").arg(marks(part.size())),
-                     params, [&out](const Guid& doc, double value) { out.insert(doc, value); });
+                     params, [&out](const QString& doc, double value) {
+                         out.insert(Guid::fromText(doc), value);
+                     });
     }
     return out;
 }
@@ -119,7 +121,19 @@ void AccountBalances::addBalances(AccountKind kind, const QString& accounts,
             QStringLiteral("WHERE a.ch = 1 AND a.typepay = 1 AND a.typef = ? AND a.cguid %1%2")
                 .arg(accounts,
                      asOf ? QStringLiteral(" AND (a.chdate IS NULL OR a.chdate <= ?)") : QString()),
-        docParams, [&out](const Guid& account, double value) { out[account].documents += value; });
+        docParams, [&out](const QString& account, double value) {
+            out[Guid::fromText(account)].documents += value;
+        });
+}
+
+QHash<int, double> AccountBalances::cashDocumentTotals(const QDate& from, const QDate& to) {
+    QHash<int, double> out;
+    sumDocuments(QStringLiteral("SELECT a.guid, a.typef, ") + kDocumentColumns +
+                     QStringLiteral("WHERE a.ch = 1 AND a.typepay = 0 AND a.typef IN (0, 1) AND a.cguid <> ? "
+                                    "AND a.chdate BETWEEN ? AND ?"),
+                 {Guid::zero(), from, to},
+                 [&out](const QString& side, double value) { out[side.toInt()] += value; });
+    return out;
 }
 
 QHash<Guid, AccountBalance> AccountBalances::balances(AccountKind kind, const QList<Guid>& accounts,
