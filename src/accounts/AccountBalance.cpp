@@ -45,7 +45,7 @@ double documentValueOf(double lineSum, double discountPercent, double discountAm
 
 void AccountBalances::sumDocuments(const QString& group, const QString& condition,
                                    const QVariantList& params,
-                                   const std::function<void(const Guid&, double)>& add) {
+                                   const std::function<void(const QString&, double)>& add) {
     // A document with a kept line sum is one row; one without is summed from its lines
     // (a document without lines gives one row of empty line columns).
     const QString sql = QStringLiteral(
@@ -82,8 +82,7 @@ void AccountBalances::sumDocuments(const QString& group, const QString& conditio
                     rate.isNull() ? 1.0 : rate.toDouble());
     }
     for (const Sum& s : std::as_const(documents))
-        add(Guid::fromText(s.group),
-            documentValueOf(s.isKept ? s.kept : s.lines.value(), s.percent, s.amount));
+        add(s.group, documentValueOf(s.isKept ? s.kept : s.lines.value(), s.percent, s.amount));
 }
 
 QHash<Guid, double> AccountBalances::documentValues(const QList<Guid>& documents) {
@@ -93,7 +92,9 @@ QHash<Guid, double> AccountBalances::documentValues(const QList<Guid>& documents
         QVariantList params;
         for (const Guid& g : part) params << g;
         sumDocuments(QStringLiteral("a.guid"), QStringLiteral("a.guid IN (%1)").arg(marks(part.size())),
-                     params, [&out](const Guid& doc, double value) { out.insert(doc, value); });
+                     params, [&out](const QString& doc, double value) {
+                         out.insert(Guid::fromText(doc), value);
+                     });
     }
     return out;
 }
@@ -133,7 +134,19 @@ void AccountBalances::addBalances(AccountKind kind, const QString& accounts,
         QStringLiteral("a.ch = 1 AND a.typepay = 1 AND a.typef = ? AND a.cguid %1%2")
             .arg(accounts,
                  asOf ? QStringLiteral(" AND (a.chdate IS NULL OR a.chdate <= ?)") : QString()),
-        docParams, [&out](const Guid& account, double value) { out[account].documents += value; });
+        docParams, [&out](const QString& account, double value) {
+            out[Guid::fromText(account)].documents += value;
+        });
+}
+
+QHash<int, double> AccountBalances::cashDocumentTotals(const QDate& from, const QDate& to) {
+    QHash<int, double> out;
+    sumDocuments(QStringLiteral("a.typef"),
+                 QStringLiteral("a.ch = 1 AND a.typepay = 0 AND a.typef IN (0, 1) AND a.cguid <> ? "
+                                "AND a.chdate BETWEEN ? AND ?"),
+                 {Guid::zero(), from, to},
+                 [&out](const QString& side, double value) { out[side.toInt()] += value; });
+    return out;
 }
 
 QHash<Guid, AccountBalance> AccountBalances::balances(AccountKind kind, const QList<Guid>& accounts,
