@@ -142,6 +142,10 @@ std::unique_ptr<Database> Database::open(const ConnectionSettings& settings,
         result->execDirect(QStringLiteral("PRAGMA journal_mode=WAL"));
         result->execDirect(QStringLiteral("PRAGMA synchronous=FULL"));
         result->execDirect(QStringLiteral("PRAGMA busy_timeout=10000"));
+        // A page cache of up to 32 MB (the default is 2 MB): a unit of work that writes
+        // thousands of lines keeps its pages in memory instead of spilling them to the
+        // log before it commits, and reports over a large shop read less from disk.
+        result->execDirect(QStringLiteral("PRAGMA cache_size=-32768"));
     } else {
         result->execDirect(QStringLiteral("SET client_min_messages = warning"));
         result->execDirect(QStringLiteral("SET lock_timeout = '15s'"));
