@@ -49,6 +49,7 @@ enum class LockClass : int {
     DocumentNumbers = 53001,   // key: the document side (0 or 1)
     CatalogueNumbers = 53002,  // key: a CatalogueTable
     TransferNumbers = 53003,   // key: 0 (the one sequence of depot transfers)
+    BillsOfMaterials = 53012,  // key: 0 (definitions of manufactured materials, their numbers)
 };
 enum class CatalogueTable : int { Materials = 1, Categories, Counterparties, Depots };
 
