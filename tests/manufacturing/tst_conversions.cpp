@@ -4,7 +4,11 @@
 
 #include "core/ProgramHome.h"
 #include "manufacturing/ConversionReport.h"
+#include "print/PdfText.h"
+#include "print/ReportRenderer.h"
 #include "trading/StockQuantity.h"
+
+#include <QTemporaryDir>
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -237,6 +241,26 @@ private Q_SLOTS:
         QVERIFY(conversionReport(w.db, QDate(2024, 5, 1), QDate(2024, 5, 31)).rows.isEmpty());
     }
 
+    // The printed report: A4 portrait, the title with the material's name, the period,
+    // the six headings and one line per conversion with its serial, read back from the PDF.
+    void reportPdf() {
+        World w;
+        w.conversions.convert(w.m.guid, QStringLiteral("12.5"), w.other.guid, QStringLiteral("3"), QDate(2024, 3, 7), w.d1, w.user);
+        w.conversions.convert(w.m.guid, QStringLiteral("7"), w.other.guid, QStringLiteral("2.25"), QDate(2024, 3, 9), w.d1, w.user);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("conversions.pdf"));
+        QVERIFY(print::writePdf(conversionPrint(conversionReport(w.db, QDate(2024, 3, 1), QDate(2024, 3, 31), w.other.guid)), pdf));
+        const QSizeF page = pdfPageSizeMm(pdf, 1);
+        QVERIFY(qAbs(page.width() - 210) < 2 && qAbs(page.height() - 297) < 2);
+        // pdftotext reads the right-to-left cells from the left.
+        const QStringList lines = pdfLines(pdf);
+        QVERIFY(lines.contains(QStringLiteral("تقرير بالمواد المصنعة مادة 200")));
+        QVERIFY(lines.contains(QStringLiteral("2024-03-31 حتى تاريخ 2024-03-01 من تاريخ")));
+        QVERIFY(lines.contains(QStringLiteral("التاريخ الكمية المادة المصنعة الكمية المادة الاولية مسلسل")));
+        QVERIFY(lines.contains(QStringLiteral("2024-03-07 3 مادة 200 12.5 مادة 100 1")));
+        QVERIFY(lines.contains(QStringLiteral("2024-03-09 2.25 مادة 200 7 مادة 100 2")));
+    }
+
     // Default3.txt: written, read back, emptied; a missing file is none.
     void manufacturingDepotFile() {
         World w;
@@ -252,5 +276,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestConversions)
+QTEST_MAIN(TestConversions)
 #include "tst_conversions.moc"
