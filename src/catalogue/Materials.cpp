@@ -93,6 +93,10 @@ QString notWholeNumber(const QString& field) {
 QString notNumber(const QString& field) {
     return tr("القيمة في حقل \"%1\" ليست رقماً: ادخل أرقاماً ونقطة عشرية واحدة فقط").arg(field);
 }
+QString usedInBillsOfMaterials(const QString& name) {
+    return tr("لا يمكن حذف المادة \"%1\" لأنها مذكورة في تعريف مادة مصنعة").arg(name);
+}
+
 QString usedOnDocuments(const QString& name) {
     return tr("لا يمكن حذف المادة \"%1\" لأنها مستخدمة في فواتير أو مستندات، وحذفها يترك "
               "تلك المستندات بلا مادة")
@@ -344,6 +348,17 @@ void MaterialStore::remove(const Guid& material) {
                     .toString()
                     .trimmed();
             throw UserError(materialMessages::usedOnDocuments(name));
+        }
+        // A bill of materials naming it, as the manufactured material or a component.
+        if (!m_db.scalar(QStringLiteral("SELECT 1 FROM BuildMat WHERE matguid = ? UNION ALL "
+                                        "SELECT 1 FROM SubBuildMat WHERE matguid = ? LIMIT 1"),
+                         {material, material})
+                 .isNull()) {
+            const QString name =
+                m_db.scalar(QStringLiteral("SELECT matname FROM mat00 WHERE guid = ?"), {material})
+                    .toString()
+                    .trimmed();
+            throw UserError(materialMessages::usedInBillsOfMaterials(name));
         }
         m_db.exec(QStringLiteral("DELETE FROM Barcode00 WHERE parentGuid = ?"), {material});
         m_db.exec(QStringLiteral("DELETE FROM mat00 WHERE guid = ?"), {material});

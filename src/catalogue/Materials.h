@@ -91,8 +91,8 @@ public:
     // True when a document line (invoices, orders, transfers) names the material.
     bool isUsedOnDocuments(const Guid& material);
     // Deletes the material with its barcodes in one unit of work. A material that
-    // stands on a document line is refused with a UserError: deleting it would leave
-    // those lines pointing at nothing.
+    // stands on a document line, or that a bill of materials makes or uses, is refused
+    // with a UserError: deleting it would leave those rows pointing at nothing.
     void remove(const Guid& material);
 
     // The name of a category (empty when there is none).
@@ -117,6 +117,7 @@ QString barcodeExists();    // "هذا الباركود موجود"
 QString notWholeNumber(const QString& field);
 QString notNumber(const QString& field);
 QString usedOnDocuments(const QString& name);
+QString usedInBillsOfMaterials(const QString& name);
 }  // namespace materialMessages
 
 }  // namespace catalogue

@@ -199,6 +199,10 @@ const Command kCommands[] = {
     {"report price-list", REPORT_OUTPUTS,
      "material prices per category: category,matnum,matname,price1,salp,price2,salp2,price3,salp3",
      writeReport<priceListTable>},
+    {"report conversions", "--from yyyy-MM-dd --to yyyy-MM-dd [--material GUID]" REPORT_OUTPUTS,
+     "material conversions of a period (by the material made): "
+     "serial,condate,matguid1,matname1,amount1,matguid2,matname2,amount2",
+     writeReport<conversionsTable>},
 };
 
 }  // namespace

@@ -48,4 +48,7 @@ std::optional<ReportOutput> supplierCustomerTable(CliContext& ctx, Database& db)
 // The price list (PricingCommands.cpp).
 std::optional<ReportOutput> priceListTable(CliContext& ctx, Database& db);
 
+// The conversions report (ManufacturingCommands.cpp).
+std::optional<ReportOutput> conversionsTable(CliContext& ctx, Database& db);
+
 }  // namespace tavrix::cli

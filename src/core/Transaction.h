@@ -50,6 +50,7 @@ enum class LockClass : int {
     CatalogueNumbers = 53002,  // key: a CatalogueTable
     TransferNumbers = 53003,   // key: 0 (the one sequence of depot transfers)
     SundryNumbers = 53013,     // key: 0 the sundry kinds, 1 the sundry expenses
+    BillsOfMaterials = 53012,  // key: 0 (definitions of manufactured materials, their numbers)
 };
 enum class CatalogueTable : int { Materials = 1, Categories, Counterparties, Depots };
 

@@ -97,7 +97,7 @@ InvoicePrintData loadInvoicePrint(Database& db, const Guid& document, const Stor
         line.price = price * rate;
         line.lineAmount = line.price * line.amount;
         line.discount = q.value(2).toDouble();
-        line.gift = q.value(3).toInt();
+        line.gift = q.value(3).toDouble();
         line.material = q.value(6).toString().trimmed();
         const Guid unit = Guid::fromText(q.value(5).toString());
         for (int u = 0; u < 3 && !unit.isNull(); ++u) {

@@ -34,7 +34,7 @@ struct InvoicePrintLine {
     // less its discount), converted.
     double net = 0;
     QString depot;
-    int gift = 0;
+    double gift = 0;
 };
 
 // Everything an invoice print shows, read from the stored document. Amounts marked

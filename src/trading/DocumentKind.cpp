@@ -65,6 +65,13 @@ int sideOf(DocumentKind kind) { return info(kind).side; }
 bool movesGoods(DocumentKind kind) { return info(kind).movesGoods; }
 bool isEnteredByHand(DocumentKind kind) { return info(kind).byHand; }
 
+bool isGenerated(DocumentKind kind) {
+    return kind == DocumentKind::ConversionOut || kind == DocumentKind::ConversionIn ||
+           kind == DocumentKind::MaintenanceInvoice || kind == DocumentKind::RestaurantPosting;
+}
+
+bool movesStockBalance(DocumentKind kind) { return info(kind).movesGoods && !isGenerated(kind); }
+
 std::optional<Guid> reservedCounterparty(DocumentKind kind) {
     switch (kind) {
         case DocumentKind::OpeningStock: return reserved::openingStock();

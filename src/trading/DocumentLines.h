@@ -26,7 +26,7 @@ struct DocumentLineRow {
     double rate = 1;
     int num = 0;     // the line's row number
     QDate validity;  // invalid: the no-date value
-    int gift = 0;
+    double gift = 0;
 };
 
 // Inserts, updates and deletes lines of pu00 with statements kept by the connection;

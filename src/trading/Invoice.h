@@ -25,7 +25,7 @@ struct InvoiceLine {
     Guid currency;        // null or zero: none
     double rate = 1;
     std::optional<QDate> validity;  // none: stored as the no-date value
-    int gift = 0;                   // base units given free
+    double gift = 0;                // base units given free (a conversion's may be a fraction)
 };
 
 // A document of one of the five kinds the invoice window enters, as it is saved.

@@ -144,6 +144,29 @@ int InvoiceEntry::addMaterial(InvoiceLines& lines, const Guid& material, double 
     return row;
 }
 
+int InvoiceEntry::addComponent(InvoiceLines& lines, const Guid& material, double quantity, bool sameLine) {
+    const QList<CellChoice> units = this->units(material);
+    if (units.isEmpty()) return 0;
+    const CellChoice& unit1 = units.first();
+    if (sameLine) {
+        for (int r = 1; r <= InvoiceLines::kRows; ++r)
+            if (lines.material(r) == material && Guid::fromText(lines.cell(r, line_col::UnitGuid)) == unit1.guid) {
+                lines.addQuantity(r, quantity);
+                return r;
+            }
+    }
+    const int row = lines.firstEmptyRow();
+    if (row == 0) return 0;
+    std::optional<MaterialChoice> m = this->material(material);
+    if (!m) return 0;
+    m->unit = unit1.guid;
+    m->unitName = unit1.name;
+    m->purchasePrice = unit1.purchasePrice;
+    m->retailPrice = unit1.retailPrice;
+    lines.putMaterial(row, *m, quantity, priceSide());
+    return row;
+}
+
 QList<CellChoice> InvoiceEntry::units(const Guid& material) {
     QSqlQuery q = m_db.exec(QStringLiteral("SELECT unit1, unit2, unit3, u1guid, u2guid, u3guid, price1, "
                                            "price2, price3, salp, salp2, salp3 FROM mat00 WHERE guid = ?"),
@@ -319,24 +342,6 @@ QList<PanelButton> InvoiceEntry::quickAccessButtons() {
     QList<PanelButton> result;
     while (q.next())
         result << PanelButton{Guid::fromText(q.value(0).toString()), q.value(1).toString().trimmed()};
-    return result;
-}
-
-QList<PanelButton> InvoiceEntry::manufacturedMaterials() {
-    QSqlQuery q = m_db.exec(QStringLiteral("SELECT b.guid, m.matname FROM BuildMat b JOIN mat00 m ON "
-                                           "m.guid = b.matguid ORDER BY b.num"));
-    QList<PanelButton> result;
-    while (q.next())
-        result << PanelButton{Guid::fromText(q.value(0).toString()), q.value(1).toString().trimmed()};
-    return result;
-}
-
-QList<std::pair<Guid, double>> InvoiceEntry::components(const Guid& billOfMaterials) {
-    QSqlQuery q = m_db.exec(
-        QStringLiteral("SELECT matguid, amount FROM SubBuildMat WHERE Masteguid = ? ORDER BY num"),
-        {billOfMaterials});
-    QList<std::pair<Guid, double>> result;
-    while (q.next()) result.append({Guid::fromText(q.value(0).toString()), q.value(1).toDouble()});
     return result;
 }
 

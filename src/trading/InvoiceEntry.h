@@ -27,7 +27,7 @@ struct CellChoice {
 
 // A button of the quick-access or manufactured-materials panel.
 struct PanelButton {
-    Guid guid;       // the material (quick access) or the bill of materials
+    Guid guid;       // the material (quick access) or the manufactured material
     QString caption;
 };
 
@@ -71,6 +71,10 @@ public:
     // A quick-access material (or a component of a bill of materials) added on the
     // first empty row, or counted on its line; 0 when no row is left.
     int addMaterial(InvoiceLines& lines, const Guid& material, double quantity, bool sameLine);
+    // A component of a bill of materials: its quantity is in the component's unit 1,
+    // so it goes on a line in unit 1 at unit 1's price, and with `sameLine` it counts
+    // only on a line of the material in unit 1. 0 when no row is left.
+    int addComponent(InvoiceLines& lines, const Guid& material, double quantity, bool sameLine);
 
     // The three units of a material with their prices.
     QList<CellChoice> units(const Guid& material);
@@ -106,9 +110,6 @@ public:
     QString orderEntryMessage(const Guid& material, const Guid& depot);
 
     QList<PanelButton> quickAccessButtons();
-    QList<PanelButton> manufacturedMaterials();
-    // The components of a bill of materials: material and quantity, as stored.
-    QList<std::pair<Guid, double>> components(const Guid& billOfMaterials);
 
     // The reference currency's rate (the currency of row 1), when there is one.
     std::optional<double> referenceRate();

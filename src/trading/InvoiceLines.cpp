@@ -203,7 +203,7 @@ void InvoiceLines::load(const QList<LoadedLine>& lines) {
         c[Rate] = formatNumber(line.rate);
         if (line.validity) c[Validity] = formatDate(*line.validity);
         if (line.gift != 0) {
-            c[Gift] = QString::number(line.gift);
+            c[Gift] = formatNumber(line.gift);
             c[OldGift] = c[Gift];
         }
         ++row;

@@ -248,7 +248,7 @@ std::optional<LoadedInvoice> InvoiceStore::load(const Guid& guid) {
         line.rate = q.value(9).isNull() ? 1.0 : q.value(9).toDouble();
         const QDate vald = readDate(q.value(10));
         if (vald.isValid() && vald != noDate()) line.validity = vald;
-        line.gift = q.value(11).toInt();
+        line.gift = q.value(11).toDouble();
         l.materialName = q.value(12).toString().trimmed();
         MaterialUnits units;
         units.u1 = guidOf(q.value(13));
@@ -276,6 +276,19 @@ SavedInvoice InvoiceStore::save(const InvoiceDraft& in, const Guid& user) {
     } catch (const DbError& e) {
         throw InvoiceSaveError(e.message());
     }
+}
+
+SavedInvoice InvoiceStore::writeGenerated(const InvoiceDraft& in, const Guid& user) {
+    if (!isGenerated(in.kind))
+        throw UserError(QCoreApplication::translate("Invoice", "هذا النوع من المستندات لا يولد من نافذة اخرى"));
+    InvoiceDraft draft = in;
+    draft.guid = Guid();
+    draft.number.reset();
+    draft.removed.clear();
+    if (draft.kind == DocumentKind::ConversionOut || draft.kind == DocumentKind::ConversionIn)
+        draft.notes = conversionNote();
+    const InvoiceDraft d = checked(draft);
+    return writeTransaction(m_db, [&] { return write(d, user); });
 }
 
 InvoiceDraft InvoiceStore::checked(const InvoiceDraft& in) {
@@ -362,7 +375,7 @@ SavedInvoice InvoiceStore::write(const InvoiceDraft& d, const Guid& user) {
             stored.insert(guidOf(lines.value(0)),
                           LineStock{guidOf(lines.value(1)), guidOf(lines.value(2)),
                                     guidOf(lines.value(3)), lines.value(4).toDouble(),
-                                    lines.value(5).toInt()});
+                                    lines.value(5).toDouble()});
     } else {
         checkReferences(d, Guid());
         // The proposal is counted here, under the numbering lock, so two saves that
@@ -430,8 +443,8 @@ SavedInvoice InvoiceStore::write(const InvoiceDraft& d, const Guid& user) {
             moves.changeLine(units, direction, *before, std::nullopt);
         }
     }
-    // An order moves no stock: its lines count only once it is converted.
-    if (movesGoods(d.kind)) moves.apply(m_db);
+    // An order moves no stock until it is converted; generated documents never do.
+    if (movesStockBalance(d.kind)) moves.apply(m_db);
     keepDocumentLineSums(m_db, {saved.guid});
 
     if (updatesPurchasePrices(d.kind)) {

@@ -61,6 +61,18 @@ public:
     // InvoiceSaveError when the database fails; either way nothing is written.
     SavedInvoice save(const InvoiceDraft& draft, const Guid& user);
 
+    // Writes a new document that another part of the program generates (a conversion
+    // leg, a repair-card invoice, a restaurant posting: isGenerated) as part of the
+    // caller's unit of work: under the side's numbering lock, `ordernum` the side's next
+    // number (nextNumber) and `num` its internal sequence; header and lines through the
+    // one line writer, keys read back with RETURNING; no stock adjustment and no
+    // purchase prices. The draft's number and key are ignored; a conversion leg always
+    // carries the conversion note. A caller that writes documents of both sides takes
+    // lockDocumentNumbers for side 0, then side 1, before the first of them. Throws
+    // UserError for a refused document and DbError when the database fails, so that
+    // the caller's unit of work rolls back (and on PostgreSQL runs again) whole.
+    SavedInvoice writeGenerated(const InvoiceDraft& draft, const Guid& user);
+
     // Orders (OrderConversion.cpp). Converts a purchase or sales order into an invoice
     // of its side, in one unit of work: `pending`, the order as the window holds it,
     // is saved first (a refused check ends everything); the order's number must be

@@ -108,7 +108,7 @@ SavedInvoice InvoiceStore::convertOrder(const Guid& order, const Guid& user,
             while (q.next()) {
                 const Guid depot = keyOf(q.value(1));
                 lines << LineStock{keyOf(q.value(0)), depot.isNone() ? headerDepot : depot, keyOf(q.value(2)),
-                                   q.value(3).toDouble(), q.value(4).toInt()};
+                                   q.value(3).toDouble(), q.value(4).toDouble()};
                 materials << lines.last().material;
             }
             const QHash<Guid, MaterialUnits> units = readMaterialUnits(m_db, materials);

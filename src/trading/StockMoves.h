@@ -35,7 +35,7 @@ QHash<Guid, MaterialUnits> readMaterialUnits(Database& db, const QList<Guid>& ma
 struct LineStock {
     Guid material, depot, unit;
     double amount = 0;
-    int gift = 0;
+    double gift = 0;
 };
 
 // The stock balance changes of one unit of work. Changes are collected per material

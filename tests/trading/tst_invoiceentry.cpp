@@ -2,6 +2,7 @@
 // line, default units and the prices of each side, the price levels, the panels, the
 // lookups of depots and currencies, and the warnings.
 #include "InvoiceFixture.h"
+#include "manufacturing/BillsOfMaterials.h"
 #include "support/TestShop.h"
 #include "trading/InvoiceEntry.h"
 #include "trading/InvoiceStore.h"
@@ -191,20 +192,26 @@ private Q_SLOTS:
         QCOMPARE(lines.cell(2, Amount), QStringLiteral("2"));
         QCOMPARE(entry.addMaterial(lines, w.sugar.guid, 1, false), 3);
 
-        const Guid bom = insertReturningGuid(w.db, QStringLiteral("INSERT INTO BuildMat(num, matguid) VALUES(1, ?)"),
-                                             {w.boxed.guid});
-        w.db.exec(QStringLiteral("INSERT INTO SubBuildMat(Masteguid, matguid, num, amount) VALUES(?, ?, 1, 2.5)"),
-                  {bom, w.sugar.guid});
-        w.db.exec(QStringLiteral("INSERT INTO SubBuildMat(Masteguid, matguid, num, amount) VALUES(?, ?, 2, 4)"),
-                  {bom, w.rice.guid});
-        const QList<PanelButton> built = entry.manufacturedMaterials();
+        manufacturing::BillsOfMaterials boms(w.db);
+        boms.save({w.boxed.guid,
+                   {{1, w.sugar.guid, QStringLiteral("2.5"), {}}, {2, w.rice.guid, QStringLiteral("4"), {}}},
+                   {}});
+        const QList<manufacturing::BomListEntry> built = boms.list();
         QCOMPARE(built.size(), 1);
-        QCOMPARE(built[0].caption, QStringLiteral("زيت"));
-        for (const auto& [material, amount] : entry.components(built[0].guid))
-            entry.addMaterial(lines, material, amount, true);
+        QCOMPARE(built[0].materialName, QStringLiteral("زيت"));
+        for (const manufacturing::ComponentNeed& c : boms.componentsFor(built[0].material, 1))
+            entry.addComponent(lines, c.material, c.amount, true);
         QCOMPARE(lines.cell(2, Amount), QStringLiteral("4.5"));
         QCOMPARE(lines.cell(4, Amount), QStringLiteral("4"));
         QCOMPARE(lines.cell(4, Total), QStringLiteral("48"));
+        // A component's quantity is in its unit 1: it never counts on a line of another
+        // unit (boxed stands on line 1 in its default unit 3) and enters at unit 1's price.
+        QCOMPARE(entry.addComponent(lines, w.boxed.guid, 2, true), 5);
+        QCOMPARE(lines.cell(5, UnitGuid), w.boxed.u1.text());
+        QCOMPARE(lines.cell(5, Total), QStringLiteral("24"));
+        QCOMPARE(lines.cell(1, Amount), QStringLiteral("1"));
+        QCOMPARE(entry.addComponent(lines, w.boxed.guid, 1, true), 5);
+        QCOMPARE(lines.cell(5, Amount), QStringLiteral("3"));
     }
 
     void depotsAndCurrencies() {

@@ -17,6 +17,10 @@
 #include "ui/core/StockAlertBox.h"
 #include "ui/core/TUsers_Form.h"
 #include "ui/core/WindowGate.h"
+#include "ui/manufacturing/TBuild_Mat_Form.h"
+#include "ui/manufacturing/TFact_Form.h"
+#include "ui/manufacturing/TRep_Fact_Form.h"
+#include "ui/manufacturing/TSettingFact_form.h"
 #include "ui/print/InvoicePrinting.h"
 #include "ui/print/TPrinter_Form.h"
 #include "ui/pricing/TMat_Price.h"
@@ -122,6 +126,15 @@ void addWindowOpeners(CommandTable& t) {
     t.setOpener(u"N69", [](const CommandContext& c) { TPrice_Mat_Form2(c.session, c.modes, c.parent).exec(); });
     t.setOpener(u"N86", [](const CommandContext& c) { TUpdateDolar_Form(c.session, c.modes, c.parent).exec(); });
     t.setOpener(u"N75", [](const CommandContext& c) { TMat_Price(c.session, c.modes, c.parent).exec(); });
+
+    // Manufacturing: bills of materials from the materials and restaurant menus, the
+    // conversion menu's three windows.
+    auto billsOfMaterials = [](const CommandContext& c) { TBuild_Mat_Form(c.session, c.modes, c.parent).exec(); };
+    t.setOpener(u"N91", billsOfMaterials);
+    t.setOpener(u"N74", billsOfMaterials);
+    t.setOpener(u"N81", [](const CommandContext& c) { TFact_Form(c.session, c.modes, c.parent).exec(); });
+    t.setOpener(u"N84", [](const CommandContext& c) { TSettingFact_form(c.session, c.modes, c.parent).exec(); });
+    t.setOpener(u"N82", [](const CommandContext& c) { TRep_Fact_Form(c.session, c.modes, c.parent).exec(); });
 }
 
 }  // namespace tavrix::ui

@@ -417,6 +417,15 @@ void InvoiceGrid::addMaterial(const Guid& material, double quantity) {
     Q_EMIT linesChanged();
 }
 
+void InvoiceGrid::addComponent(const Guid& material, double quantity) {
+    try {
+        m_entry.addComponent(m_lines, material, quantity, options.sameLine);
+    } catch (const CellError& e) {
+        showProblem(e);
+    }
+    Q_EMIT linesChanged();
+}
+
 void InvoiceGrid::applyPriceLevel(PriceLevel level) {
     try {
         m_entry.applyPriceLevel(m_lines, level);

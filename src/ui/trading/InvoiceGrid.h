@@ -54,6 +54,8 @@ public:
     void enterMaterial(int row);
     // A quick-access material or the components of a bill of materials.
     void addMaterial(const Guid& material, double quantity);
+    // A component of a bill of materials, in its unit 1 (InvoiceEntry::addComponent).
+    void addComponent(const Guid& material, double quantity);
     void applyPriceLevel(PriceLevel level);
     // Deleting a line after the confirmation.
     void deleteLine(int row);

@@ -6,6 +6,7 @@
 #include "core/Numbers.h"
 #include "core/Session.h"
 #include "ui/catalogue/TMatForm.h"
+#include "manufacturing/BillsOfMaterials.h"
 #include "ui/trading/ButtonPanel.h"
 #include "ui/trading/InvoiceGrid.h"
 #include "ui/widgets/DateEdit.h"
@@ -123,8 +124,11 @@ void TRecForm::build() {
             if (panel == m_quick) {
                 m_grid->addMaterial(guid, 1);
             } else {
-                for (const auto& [material, amount] : m_grid->entry().components(guid))
-                    m_grid->addMaterial(material, amount);
+                // The panel's button stands for the manufactured material; its
+                // components enter in their unit 1, the unit of their quantities.
+                for (const manufacturing::ComponentNeed& c :
+                     manufacturing::BillsOfMaterials(*m_session.db).componentsFor(guid, 1))
+                    m_grid->addComponent(c.material, c.amount);
             }
         });
     }
@@ -412,7 +416,14 @@ void TRecForm::toggle(ButtonPanel* panel, bool quickAccess) {
         panel->hide();
         return;
     }
-    panel->setButtons(quickAccess ? m_grid->entry().quickAccessButtons() : m_grid->entry().manufacturedMaterials());
+    QList<PanelButton> buttons;
+    if (quickAccess) {
+        buttons = m_grid->entry().quickAccessButtons();
+    } else {
+        for (const manufacturing::BomListEntry& e : manufacturing::BillsOfMaterials(*m_session.db).list())
+            buttons << PanelButton{e.material, e.materialName};
+    }
+    panel->setButtons(buttons);
     panel->show();
 }
 
