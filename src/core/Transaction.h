@@ -49,12 +49,18 @@ enum class LockClass : int {
     DocumentNumbers = 53001,   // key: the document side (0 or 1)
     CatalogueNumbers = 53002,  // key: a CatalogueTable
     TransferNumbers = 53003,   // key: 0 (the one sequence of depot transfers)
+    WorkshopNumbers = 53010,   // key: a WorkshopTable (repair cards, ...)
 };
 enum class CatalogueTable : int { Materials = 1, Categories, Counterparties, Depots };
+// The numbered tables of the repair workshop.
+enum class WorkshopTable : int { Cards = 1 };
 
 void holdTransactionLock(Database& db, LockClass lockClass, int key);
 inline void holdTransactionLock(Database& db, CatalogueTable table) {
     holdTransactionLock(db, LockClass::CatalogueNumbers, int(table));
+}
+inline void holdTransactionLock(Database& db, WorkshopTable table) {
+    holdTransactionLock(db, LockClass::WorkshopNumbers, int(table));
 }
 
 // Runs `work` in a unit of work and commits it. On PostgreSQL a serialization

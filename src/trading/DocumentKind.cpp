@@ -65,6 +65,20 @@ int sideOf(DocumentKind kind) { return info(kind).side; }
 bool movesGoods(DocumentKind kind) { return info(kind).movesGoods; }
 bool isEnteredByHand(DocumentKind kind) { return info(kind).byHand; }
 
+bool adjustsStockBalance(DocumentKind kind) {
+    return movesGoods(kind) && !isGenerated(kind);
+}
+
+bool isGenerated(DocumentKind kind) {
+    switch (kind) {
+        case DocumentKind::ConversionOut:
+        case DocumentKind::ConversionIn:
+        case DocumentKind::MaintenanceInvoice:
+        case DocumentKind::RestaurantPosting: return true;
+        default: return false;
+    }
+}
+
 std::optional<Guid> reservedCounterparty(DocumentKind kind) {
     switch (kind) {
         case DocumentKind::OpeningStock: return reserved::openingStock();

@@ -277,6 +277,14 @@ SavedInvoice InvoiceStore::save(const InvoiceDraft& in, const Guid& user) {
     }
 }
 
+SavedInvoice InvoiceStore::saveGenerated(const InvoiceDraft& in, const Guid& user) {
+    if (!isGenerated(in.kind) || !in.guid.isNull())
+        throw UserError(QCoreApplication::translate("Invoice", "لا تحفظ نافذة الفواتير هذا النوع من المستندات"));
+    const InvoiceDraft d = checked(in);
+    // Inside the caller's unit this is a savepoint; alone it is a unit of its own.
+    return writeTransaction(m_db, [&] { return write(d, user); });
+}
+
 InvoiceDraft InvoiceStore::checked(const InvoiceDraft& in) {
     const InvoiceDraft d = normalised(in);
     checkDraftInput(d);
@@ -328,9 +336,14 @@ SavedInvoice InvoiceStore::write(const InvoiceDraft& d, const Guid& user) {
     QHash<Guid, LineStock> stored;  // the saved lines as the database holds them now
     const bool existing = !d.guid.isNull();
     Guid storedCounterparty;
+    // Whether the lines move the stock balance: a stored document keeps the rule of the
+    // kind it was made as (a billed repair card edited as a sales invoice moves nothing,
+    // since its lines were never adjusted).
+    bool adjustsBalance = adjustsStockBalance(d.kind);
     if (existing) {
         const KindFilter f = invoiceListFilter(d.kind);
-        QSqlQuery q = m_db.exec(QStringLiteral("SELECT ordernum, num, cguid FROM Au00 WHERE guid = ? AND ") +
+        QSqlQuery q = m_db.exec(QStringLiteral("SELECT ordernum, num, cguid, typef, ch, notes FROM Au00 "
+                                               "WHERE guid = ? AND ") +
                                     f.where,
                                 QVariantList{d.guid} + f.params);
         if (!q.next())
@@ -340,6 +353,10 @@ SavedInvoice InvoiceStore::write(const InvoiceDraft& d, const Guid& user) {
         const QString storedNumber = q.value(0).toString().trimmed();
         saved.num = q.value(1).toInt();
         storedCounterparty = guidOf(q.value(2));
+        adjustsBalance = adjustsBalance &&
+                         adjustsStockBalance(classifyDocument(q.value(3).toInt(), storedCounterparty,
+                                                              q.value(4).toInt(), saved.num,
+                                                              q.value(5).toString()));
         saved.number = d.number.value_or(storedNumber);
         checkReferences(d, storedCounterparty);
         // Renumbering onto a number the side already uses (any kind, orders too) is refused.
@@ -430,7 +447,7 @@ SavedInvoice InvoiceStore::write(const InvoiceDraft& d, const Guid& user) {
         }
     }
     // An order moves no stock: its lines count only once it is converted.
-    if (movesGoods(d.kind)) moves.apply(m_db);
+    if (adjustsBalance) moves.apply(m_db);
 
     if (updatesPurchasePrices(d.kind)) {
         // Row by row the later line wins, so keep the last price per material and unit.

@@ -61,6 +61,14 @@ public:
     // InvoiceSaveError when the database fails; either way nothing is written.
     SavedInvoice save(const InvoiceDraft& draft, const Guid& user);
 
+    // Writes a new document that another subsystem generates (a kind for which
+    // isGenerated() holds: repair-card billing, restaurant posting, conversion) as part
+    // of the caller's unit of work, by the same rules as save(): the side's numbering
+    // lock and next number, the same checks, the one line writer. It moves no stock
+    // balance. Throws InvoiceCheckError or UserError when a check refuses it and DbError
+    // when the database fails; the caller's unit of work then rolls back.
+    SavedInvoice saveGenerated(const InvoiceDraft& draft, const Guid& user);
+
     // Orders (OrderConversion.cpp). Converts a purchase or sales order into an invoice
     // of its side, in one unit of work: `pending`, the order as the window holds it,
     // is saved first (a refused check ends everything); the order's number must be
