@@ -249,7 +249,26 @@ void CardStore::checkHeader(const CardDraft& d) {
         if (w.technician.isNone() && !w.work.isNone()) throw UserError(noTechnician());
 }
 
+QStringList CardStore::accessoryDefaults(const Guid& device) {
+    QStringList names;
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT NameAdditional FROM ConstConsAdditional00 WHERE MatGuid = ? "
+                                           "ORDER BY num"),
+                            {device});
+    while (q.next()) names << q.value(0).toString().trimmed();
+    return names;
+}
+
 SavedCard CardStore::save(const CardDraft& in, const Guid& user) {
+    const CardDraft d = checked(in);
+    const CardFigures f = figures(d);
+    try {
+        return writeTransaction(m_db, [&] { return write(d, f, user); });
+    } catch (const DbError&) {
+        throw UserError(card_messages::saveFailed());
+    }
+}
+
+CardDraft CardStore::checked(const CardDraft& in) {
     CardDraft d = in;
     // Rows without their key are not lines: an empty accessory name, a part without
     // material (a work without technician or work is refused by the checks).
@@ -264,7 +283,7 @@ SavedCard CardStore::save(const CardDraft& in, const Guid& user) {
         if (d.works[i].num <= 0) d.works[i].num = i + 1;
 
     checkHeader(d);
-    const CardFigures f = figures(d);
+    figures(d);
     checkText(d.notes, limits::kMaxNotesLength, QCoreApplication::translate("Card", "ملاحظات"));
     checkText(d.serials, limits::kMaxNotesLength, QCoreApplication::translate("Card", "سيريال"));
     for (const CardAccessory& a : d.accessories)
@@ -274,11 +293,7 @@ SavedCard CardStore::save(const CardDraft& in, const Guid& user) {
     if (!d.fromDate.isValid() || !d.toDate.isValid() || !d.deliveryDate.isValid() || d.payment < 0 ||
         d.payment > 1 || d.workStat < 0 || d.workStat > 3)
         throw UserError(card_messages::saveFailed());
-    try {
-        return writeTransaction(m_db, [&] { return write(d, f, user); });
-    } catch (const DbError&) {
-        throw UserError(card_messages::saveFailed());
-    }
+    return d;
 }
 
 SavedCard CardStore::write(const CardDraft& d, const CardFigures& f, const Guid& user) {

@@ -138,6 +138,13 @@ public:
 
     // Parses and checks the figures of a draft; throws UserError.
     static CardFigures figures(const CardDraft& draft);
+    // The checks the save runs before it writes anything, in their order (the window
+    // asks its closing question after them); returns the draft as the save takes it.
+    // Throws UserError.
+    CardDraft checked(const CardDraft& draft);
+
+    // The default accessories of a device kind (ConstConsAdditional00), in order.
+    QStringList accessoryDefaults(const Guid& device);
 
     // Deletes a saved part or work of an open card at once. Refused on a closed card.
     void deleteLine(CardLineKind kind, const Guid& line);
