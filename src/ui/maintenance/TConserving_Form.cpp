@@ -197,6 +197,7 @@ QWidget* TConserving_Form::buildHeader() {
     m_accessories->horizontalHeader()->setMinimumSectionSize(30);
     m_accessories->setColumnWidth(0, 40);
     m_accessories->setFixedHeight(150);
+    m_accessories->horizontalHeader()->setSectionResizeMode(kAddName, QHeaderView::Stretch);
     g->addWidget(caption(tr("ملحقات الجهاز"), m_panel1), 8, 0, Qt::AlignTop);
     g->addWidget(m_accessories, 8, 1, 1, 3);
 
@@ -204,8 +205,9 @@ QWidget* TConserving_Form::buildHeader() {
     m_fromDate = makeDateEdit(m_panel1, QStringLiteral("FromD"));
     m_time = new QTimeEdit(m_panel1);
     m_time->setObjectName(QStringLiteral("HTime"));
-    m_time->setDisplayFormat(QStringLiteral("HH:mm"));
+    // The format after the direction: Qt mirrors a format set on a right-to-left field.
     m_time->setLayoutDirection(Qt::LeftToRight);
+    m_time->setDisplayFormat(QStringLiteral("HH:mm"));
     m_toDate = makeDateEdit(m_panel1, QStringLiteral("ToD"));
     m_deliveryDate = makeDateEdit(m_panel1, QStringLiteral("FDate"));
     m_payment = new QComboBox(m_panel1);
@@ -307,6 +309,8 @@ QWidget* TConserving_Form::buildLines() {
         grid->horizontalHeader()->setMinimumSectionSize(30);
         grid->setColumnWidth(0, 40);
     }
+    m_parts->horizontalHeader()->setSectionResizeMode(kPartName, QHeaderView::Stretch);
+    m_works->horizontalHeader()->setSectionResizeMode(kWorkNotes, QHeaderView::Stretch);
     setupPartGrid();
     setupWorkGrid();
 
