@@ -53,6 +53,8 @@
 namespace tavrix::bench {
 // Bulk price change and price list on the shop (PricingBench.cpp).
 void benchPricing(Database& db, const QString& engine, const QString& tempDir);
+// Closing a repair card and the card's drop lists (WorkshopBench.cpp).
+void benchWorkshop(Database& db, const QString& engine);
 }  // namespace tavrix::bench
 
 using namespace tavrix;
@@ -341,6 +343,7 @@ void benchEngine(const QString& engine, const Args& args) {
     std::fflush(stdout);
 
     bench::benchPricing(*db, engine, dir.path());
+    bench::benchWorkshop(*db, engine);
 
     db.reset();
     if (settings.engine == Engine::Postgresql) {

@@ -27,5 +27,6 @@ std::span<const Command> accountCommands();
 std::span<const Command> pricingCommands();
 std::span<const Command> cashCommands();
 std::span<const Command> manufacturingCommands();
+std::span<const Command> workshopCommands();
 
 }  // namespace tavrix::cli

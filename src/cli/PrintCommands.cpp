@@ -11,6 +11,8 @@
 #include "core/Startup.h"
 #include "core/UserError.h"
 #include "core/DbError.h"
+#include "maintenance/CardStore.h"
+#include "print/CardPrints.h"
 #include "print/InvoiceReport.h"
 #include "print/PrintSettings.h"
 #include "print/ReportRenderer.h"
@@ -96,6 +98,26 @@ std::optional<print::Report> invoice(CliContext& ctx, Database& db) {
     return print::invoiceReport(data, layout.value_or(print::invoiceLayoutFor(ctx.home(), data.side)));
 }
 
+// print card-sticker NUM, print card-receipt NUM: the prints of a stored repair card.
+template <std::optional<print::Report> (*make)(Database&, const Guid&)>
+std::optional<print::Report> cardPrint(CliContext& ctx, Database& db) {
+    if (ctx.args().size() != 1) {
+        ctx.err() << "usage: tavrix-cli print card-sticker|card-receipt NUM --pdf FILE" << Qt::endl;
+        return std::nullopt;
+    }
+    const QString name = ctx.args().takeFirst();
+    bool isNumber = false;
+    const int num = name.toInt(&isNumber);
+    const std::optional<Guid> card = isNumber ? CardStore(db).findByNumber(num) : std::nullopt;
+    if (!card) {
+        ctx.err() << QCoreApplication::translate("WorkshopCommands", "لا توجد بطاقة صيانة %1").arg(name) << Qt::endl;
+        return std::nullopt;
+    }
+    return make(db, *card);
+}
+
+std::optional<print::Report> stickerOf(Database& db, const Guid& card) { return print::cardSticker(db, card); }
+
 QString csvField(const QString& text) {
     if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
         return text;
@@ -180,6 +202,11 @@ const Command kCommands[] = {
     {"print invoice", "GUID --pdf FILE [--convert] [--layout invoice|receipt|numbered]",
      "write a stored invoice as the print button prints it (layout from Printer.txt)",
      printToPdf<invoice>},
+    {"print card-sticker", "NUM --pdf FILE", "the sticker of a stored repair card (\"طباعة ستيكر\")",
+     printToPdf<cardPrint<stickerOf>>},
+    {"print card-receipt", "NUM --pdf FILE",
+     "the intake receipt of a stored repair card on the 80 mm roll (\"طباعة وصل استلام\")",
+     printToPdf<cardPrint<print::cardReceipt>>},
     // The reports: CSV date,entry,num,side,typepay,value,balance,guid.
     {"report account-statement",
      "--account GUID [--from D] [--to D] [--invoices both|cash|credit]" REPORT_OUTPUTS,

@@ -51,12 +51,18 @@ enum class LockClass : int {
     TransferNumbers = 53003,   // key: 0 (the one sequence of depot transfers)
     SundryNumbers = 53013,     // key: 0 the sundry kinds, 1 the sundry expenses
     BillsOfMaterials = 53012,  // key: 0 (definitions of manufactured materials, their numbers)
+    WorkshopNumbers = 53010,   // key: a WorkshopTable (repair cards, ...)
 };
 enum class CatalogueTable : int { Materials = 1, Categories, Counterparties, Depots };
+// The numbered tables of the repair workshop.
+enum class WorkshopTable : int { Cards = 1 };
 
 void holdTransactionLock(Database& db, LockClass lockClass, int key);
 inline void holdTransactionLock(Database& db, CatalogueTable table) {
     holdTransactionLock(db, LockClass::CatalogueNumbers, int(table));
+}
+inline void holdTransactionLock(Database& db, WorkshopTable table) {
+    holdTransactionLock(db, LockClass::WorkshopNumbers, int(table));
 }
 
 // Runs `work` in a unit of work and commits it. On PostgreSQL a serialization

@@ -342,9 +342,14 @@ SavedInvoice InvoiceStore::write(const InvoiceDraft& d, const Guid& user) {
     QHash<Guid, LineStock> stored;  // the saved lines as the database holds them now
     const bool existing = !d.guid.isNull();
     Guid storedCounterparty;
+    // Whether the lines move the stock balance: a stored document keeps the rule of the
+    // kind it was made as (a billed repair card edited as a sales invoice moves nothing,
+    // since its lines were never adjusted).
+    bool adjustsBalance = movesStockBalance(d.kind);
     if (existing) {
         const KindFilter f = invoiceListFilter(d.kind);
-        QSqlQuery q = m_db.exec(QStringLiteral("SELECT ordernum, num, cguid FROM Au00 WHERE guid = ? AND ") +
+        QSqlQuery q = m_db.exec(QStringLiteral("SELECT ordernum, num, cguid, typef, ch, notes FROM Au00 "
+                                               "WHERE guid = ? AND ") +
                                     f.where,
                                 QVariantList{d.guid} + f.params);
         if (!q.next())
@@ -354,6 +359,10 @@ SavedInvoice InvoiceStore::write(const InvoiceDraft& d, const Guid& user) {
         const QString storedNumber = q.value(0).toString().trimmed();
         saved.num = q.value(1).toInt();
         storedCounterparty = guidOf(q.value(2));
+        adjustsBalance = adjustsBalance &&
+                         movesStockBalance(classifyDocument(q.value(3).toInt(), storedCounterparty,
+                                                              q.value(4).toInt(), saved.num,
+                                                              q.value(5).toString()));
         saved.number = d.number.value_or(storedNumber);
         checkReferences(d, storedCounterparty);
         // Renumbering onto a number the side already uses (any kind, orders too) is refused.
@@ -444,7 +453,7 @@ SavedInvoice InvoiceStore::write(const InvoiceDraft& d, const Guid& user) {
         }
     }
     // An order moves no stock until it is converted; generated documents never do.
-    if (movesStockBalance(d.kind)) moves.apply(m_db);
+    if (adjustsBalance) moves.apply(m_db);
     keepDocumentLineSums(m_db, {saved.guid});
 
     if (updatesPurchasePrices(d.kind)) {

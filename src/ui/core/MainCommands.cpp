@@ -12,6 +12,8 @@
 #include "ui/catalogue/TMatForm.h"
 #include "ui/catalogue/TMatTree.h"
 #include "ui/catalogue/TSearch_Category_Form.h"
+#include "maintenance/CardStore.h"
+#include "ui/maintenance/TConserving_Form.h"
 #include "ui/core/TAboutF.h"
 #include "ui/core/TMainForm.h"
 #include "ui/core/StockAlertBox.h"
@@ -64,6 +66,17 @@ void openInvoiceWindow(const CommandContext& c) {
                      form);
     });
     connectCards(w);
+    // "بطاقة الصيانة": the repair card the invoice was billed from, alone; nothing when
+    // it came from no card.
+    QObject::connect(&w, &TRecForm::maintenanceCardRequested, &w, [&session, &w](const Guid& document) {
+        const std::optional<Guid> card = CardStore(*session.db).cardOfInvoice(document);
+        if (!card) return;
+        WindowModes modes;
+        modes.maintenanceCard = *card;
+        modes.loadFirstCard = true;
+        modes.hideCardNavigation = true;
+        runCommand(&w, u"MaintenanceCard", modes);
+    });
     w.exec();
 }
 
@@ -118,6 +131,12 @@ void addWindowOpeners(CommandTable& t) {
     t.setOpener(u"N38", [](const CommandContext& c) { TPayForm(c.session, c.modes, c.parent).exec(); });
     t.setOpener(u"N31", [](const CommandContext& c) { TAcountPrint_Form(c.session, c.modes, c.parent).exec(); });
     t.setOpener(u"N32", [](const CommandContext& c) { TLaterBill_Form(c.session, c.modes, c.parent).exec(); });
+
+    // Repair workshop: a new card from the menu and the toolbar (tefxSpeedButton10 runs
+    // N66), a given card from the alert box and the invoice window.
+    auto card = [](const CommandContext& c) { TConserving_Form(c.session, c.modes, c.parent).exec(); };
+    t.setOpener(u"N66", card);
+    t.setOpener(u"MaintenanceCard", card);
 
     // Print settings.
     t.setOpener(u"N68", [](const CommandContext& c) { TPrinter_Form(c.session, c.parent).exec(); });

@@ -32,5 +32,6 @@ void addPrintScenes(SceneList& scenes);
 void addAccountScenes(SceneList& scenes);
 void addPricingScenes(SceneList& scenes);
 void addManufacturingScenes(SceneList& scenes);
+void addMaintenanceScenes(SceneList& scenes);
 
 }  // namespace tavrix::ui::screens

@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
     ui::screens::addTradingScenes(scenes);
     ui::screens::addPrintScenes(scenes);
     ui::screens::addAccountScenes(scenes);
+    ui::screens::addMaintenanceScenes(scenes);
     ui::screens::addPricingScenes(scenes);
     ui::screens::addManufacturingScenes(scenes);
 
