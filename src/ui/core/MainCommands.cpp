@@ -22,6 +22,9 @@
 #include "ui/pricing/TMat_Price.h"
 #include "ui/pricing/TPrice_Mat_Form2.h"
 #include "ui/pricing/TUpdateDolar_Form.h"
+#include "ui/reports/MovementWindows.h"
+#include "ui/reports/SalesWindows.h"
+#include "ui/reports/StockWindows.h"
 #include "ui/trading/TRecForm.h"
 #include "ui/trading/TTrans_Form.h"
 #include "ui/trading/TTalabeaForm.h"
@@ -122,6 +125,24 @@ void addWindowOpeners(CommandTable& t) {
     t.setOpener(u"N69", [](const CommandContext& c) { TPrice_Mat_Form2(c.session, c.modes, c.parent).exec(); });
     t.setOpener(u"N86", [](const CommandContext& c) { TUpdateDolar_Form(c.session, c.modes, c.parent).exec(); });
     t.setOpener(u"N75", [](const CommandContext& c) { TMat_Price(c.session, c.modes, c.parent).exec(); });
+
+    // Reports.
+    t.setOpener(u"N19", [](const CommandContext& c) { TAmountsPrintForm(c.session, c.modes, c.parent).exec(); });
+    t.setOpener(u"N46", [](const CommandContext& c) { TMovMat_Form(c.session, c.modes, c.parent).exec(); });
+    t.setOpener(u"N23", [](const CommandContext& c) { TMaterMovone(c.session, c.modes, c.parent).exec(); });
+    t.setOpener(u"N22", [](const CommandContext& c) { TMaterMoveingP(c.session, c.modes, c.parent).exec(); });
+    t.setOpener(u"N42", [](const CommandContext& c) { TMaxMovement_Form(c.session, c.modes, c.parent).exec(); });
+    // The expiring lots are computed before the window shows; a failure shows no window.
+    t.setOpener(u"N44", [](const CommandContext& c) {
+        TVald_Form w(c.session, c.modes, c.parent);
+        if (w.computeList()) w.exec();
+    });
+    for (const char16_t* item : {u"N18", u"N17"})
+        t.setOpener(QStringView(item), [](const CommandContext& c) { TPDay(c.session, c.modes, c.parent).exec(); });
+    t.setOpener(u"N21", [](const CommandContext& c) { TInvetoryForm(c.session, c.modes, c.parent).exec(); });
+    t.setOpener(u"InventoryToOrder1", [](const CommandContext& c) { TToOrderForm(c.session, c.modes, c.parent).exec(); });
+    t.setOpener(u"N28", [](const CommandContext& c) { TWininngs_Form(c.session, c.modes, c.parent).exec(); });
+    t.setOpener(u"N20", [](const CommandContext& c) { TYearRepForm(c.session, c.modes, c.parent).exec(); });
 }
 
 }  // namespace tavrix::ui
