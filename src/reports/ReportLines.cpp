@@ -1,9 +1,15 @@
 #include "reports/ReportLines.h"
 
 #include "core/Database.h"
+#include "core/DbError.h"
 #include "trading/DocumentKind.h"
 
+#include <QSqlDriver>
 #include <QSqlQuery>
+
+#include <memory>
+
+#include <sqlite3.h>
 
 namespace tavrix::reports {
 
@@ -114,6 +120,104 @@ QString where(const QString& condition) {
     return condition.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(condition);
 }
 
+
+// Lines read through SQLite's own interface: a plain pass over a million lines costs a
+// fraction of what the query layer's copies of every value cost. Keys, unit names and
+// dates repeat, so each distinct text is turned into its value once.
+class SqliteLines {
+public:
+    struct Row {
+        QByteArray document;  // raw, valid while the row is
+        sqlite3_stmt* statement = nullptr;
+    };
+
+    explicit SqliteLines(Database& db)
+        : m_handle(*static_cast<sqlite3* const*>(db.handle().driver()->handle().data())) {}
+
+    void run(const QString& sql, const QVariantList& params, const std::function<void(const Row&)>& each) {
+        sqlite3_stmt* st = nullptr;
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v2(m_handle, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK)
+            throw DbError(QString::fromUtf8(sqlite3_errmsg(m_handle)) + u'\n' + sql);
+        std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(st, sqlite3_finalize);
+        QList<QByteArray> kept;  // bound texts live until the statement ends
+        for (int i = 0; i < params.size(); ++i) {
+            const QVariant& v = params[i];
+            if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
+                sqlite3_bind_int64(st, i + 1, v.toLongLong());
+            else if (v.typeId() == QMetaType::Double)
+                sqlite3_bind_double(st, i + 1, v.toDouble());
+            else {
+                kept << (v.typeId() == QMetaType::QDate ? v.toDate().toString(Qt::ISODate) : v.toString()).toUtf8();
+                sqlite3_bind_text(st, i + 1, kept.last().constData(), int(kept.last().size()), SQLITE_STATIC);
+            }
+        }
+        Row row;
+        row.statement = st;
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            row.document = QByteArray::fromRawData(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                                                   sqlite3_column_bytes(st, 0));
+            each(row);
+        }
+        if (rc != SQLITE_DONE) throw DbError(QString::fromUtf8(sqlite3_errmsg(m_handle)) + u'\n' + sql);
+    }
+
+    // The line columns after the document's key, into `line`.
+    void fill(const Row& row, ReportLine& line) {
+        sqlite3_stmt* st = row.statement;
+        line.document = guid(st, 0);
+        line.material = guid(st, 1);
+        line.depot = guid(st, 2);
+        line.unit = guid(st, 3);
+        line.unitName = name(st, 4);
+        line.amount = sqlite3_column_double(st, 5);
+        line.price = sqlite3_column_double(st, 6);
+        line.discount = sqlite3_column_double(st, 7);
+        line.rate = sqlite3_column_type(st, 8) == SQLITE_NULL ? 1.0 : sqlite3_column_double(st, 8);
+        line.gift = sqlite3_column_double(st, 9);
+        line.row = sqlite3_column_int(st, 10);
+        line.expiry = date(st, 11);
+    }
+
+private:
+    static QByteArray raw(sqlite3_stmt* st, int c) {
+        return QByteArray::fromRawData(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                       sqlite3_column_bytes(st, c));
+    }
+    Guid guid(sqlite3_stmt* st, int c) {
+        if (sqlite3_column_type(st, c) == SQLITE_NULL) return {};
+        const QByteArray key = raw(st, c);
+        const auto it = m_guids.constFind(key);
+        if (it != m_guids.constEnd()) return *it;
+        const Guid g = Guid::fromText(QString::fromUtf8(key));
+        m_guids.insert(QByteArray(key.constData(), key.size()), g);
+        return g;
+    }
+    QString name(sqlite3_stmt* st, int c) {
+        const QByteArray key = raw(st, c);
+        const auto it = m_names.constFind(key);
+        if (it != m_names.constEnd()) return *it;
+        const QString n = QString::fromUtf8(key).trimmed();
+        m_names.insert(QByteArray(key.constData(), key.size()), n);
+        return n;
+    }
+    QDate date(sqlite3_stmt* st, int c) {
+        if (sqlite3_column_type(st, c) == SQLITE_NULL) return {};
+        const QByteArray key = raw(st, c);
+        const auto it = m_dates.constFind(key);
+        if (it != m_dates.constEnd()) return *it;
+        const QDate d = QDate::fromString(QString::fromLatin1(key.left(10)), Qt::ISODate);
+        m_dates.insert(QByteArray(key.constData(), key.size()), d);
+        return d;
+    }
+
+    sqlite3* m_handle;
+    QHash<QByteArray, Guid> m_guids;
+    QHash<QByteArray, QString> m_names;
+    QHash<QByteArray, QDate> m_dates;
+};
+
 }  // namespace
 
 void readLines(Database& db, const LineQuery& query, const std::function<void(const ReportLine&)>& each) {
@@ -134,7 +238,8 @@ void readLines(Database& db, const LineQuery& query, const std::function<void(co
         return;
     }
 
-    QHash<QString, Header> headers;
+    // Documents by their key's text, as the lines' pguid holds it.
+    QHash<QByteArray, Header> headers;
     {
         QSqlQuery q = db.stream(QStringLiteral("SELECT a.guid, a.cguid, a.typef, a.num, a.chdate FROM Au00 a "
                                                "WHERE a.ch = 1") + where(query.documents),
@@ -145,44 +250,47 @@ void readLines(Database& db, const LineQuery& query, const std::function<void(co
             h.typef = q.value(2).toInt();
             h.num = q.value(3).toInt();
             h.date = dateOf(q.value(4));
-            headers.insert(q.value(0).toString(), h);
+            headers.insert(q.value(0).toString().toUtf8(), h);
         }
     }
     if (headers.isEmpty()) return;
 
-    auto emit = [&](QSqlQuery& q) {
-        while (q.next()) {
-            const auto h = headers.constFind(q.value(0).toString());
-            if (h == headers.constEnd()) continue;
-            line.counterparty = h->counterparty;
-            line.typef = h->typef;
-            line.docnum = h->num;
-            line.date = h->date;
-            readLineColumns(q, 0, line);
-            each(line);
-        }
-    };
     // A condition on the lines (a material, a depot) is served by the lines' own index;
     // a few documents by their keys; many documents by one plain pass over the lines.
-    constexpr qsizetype kByKeys = 4000;
-    if (query.lines.isEmpty() && headers.size() <= kByKeys) {
-        const QStringList keys = headers.keys();
-        constexpr qsizetype kChunk = 400;
-        for (qsizetype from = 0; from < keys.size(); from += kChunk) {
-            const QStringList part = keys.mid(from, kChunk);
-            QVariantList params;
-            for (const QString& k : part) params << k;
-            QSqlQuery q = db.stream(QStringLiteral("SELECT ") + kLineColumns +
-                                        QStringLiteral(" FROM pu00 p WHERE p.pguid IN (%1)").arg(marks(part.size())),
-                                    params);
-            emit(q);
+    QString sql = QStringLiteral("SELECT ") + kLineColumns + QStringLiteral(" FROM pu00 p WHERE 1 = 1");
+    QList<QByteArrayList> keyChunks;
+    if (query.lines.isEmpty()) {
+        const qint64 documents = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Au00")).toLongLong();
+        if (headers.size() * 4 < documents) {
+            constexpr qsizetype kChunk = 400;
+            const QByteArrayList keys = headers.keys();
+            for (qsizetype from = 0; from < keys.size(); from += kChunk) keyChunks << keys.mid(from, kChunk);
         }
+    } else {
+        sql += where(query.lines);
+    }
+    SqliteLines reader(db);
+    auto emitRow = [&](const SqliteLines::Row& row) {
+        const auto h = headers.constFind(row.document);
+        if (h == headers.constEnd()) return;
+        line.counterparty = h->counterparty;
+        line.typef = h->typef;
+        line.docnum = h->num;
+        line.date = h->date;
+        reader.fill(row, line);
+        each(line);
+    };
+    if (keyChunks.isEmpty()) {
+        reader.run(sql, query.lineParams, emitRow);
         return;
     }
-    QSqlQuery q = db.stream(QStringLiteral("SELECT ") + kLineColumns + QStringLiteral(" FROM pu00 p WHERE 1 = 1") +
-                                where(query.lines),
-                            query.lineParams);
-    emit(q);
+    for (const QByteArrayList& chunk : keyChunks) {
+        QVariantList params;
+        for (const QByteArray& k : chunk) params << QString::fromUtf8(k);
+        reader.run(QStringLiteral("SELECT ") + kLineColumns +
+                       QStringLiteral(" FROM pu00 p WHERE p.pguid IN (%1)").arg(marks(chunk.size())),
+                   params, emitRow);
+    }
 }
 
 }  // namespace tavrix::reports
