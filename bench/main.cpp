@@ -55,6 +55,7 @@ namespace tavrix::bench {
 void benchPricing(Database& db, const QString& engine, const QString& tempDir);
 // Closing a repair card and the card's drop lists (WorkshopBench.cpp).
 void benchWorkshop(Database& db, const QString& engine);
+void benchReports(Database& db, const QString& engine, int lines, const QString& tempDir);
 }  // namespace tavrix::bench
 
 using namespace tavrix;
@@ -69,6 +70,7 @@ struct Args {
     int linesPerDocument = 10;
     int sample = 200;
     QString sqliteFile;  // --db FILE: keep the embedded shop there and reuse it
+    QString only;        // --only reports: only the report figures
 };
 
 double seconds(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e9; }
@@ -175,6 +177,18 @@ void benchEngine(const QString& engine, const Args& args) {
         writeTransaction(*db, [&] { filled = fillDocumentLineSums(*db); });
         if (filled) std::fprintf(stderr, "%s: line sums kept for %d documents in %.1f s\n",
                                  qPrintable(engine), filled, seconds(t));
+    }
+    auto dropShop = [&] {
+        db.reset();
+        if (settings.engine == Engine::Postgresql) {
+            auto admin = Database::open(settings, QStringLiteral("postgres"));
+            admin->execDirect(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(settings.catalog));
+        }
+    };
+    if (args.only == u"reports") {
+        bench::benchReports(*db, engine, lines, dir.path());
+        dropShop();
+        return;
     }
 
     const double floor = floorScan(*db);
@@ -344,12 +358,8 @@ void benchEngine(const QString& engine, const Args& args) {
 
     bench::benchPricing(*db, engine, dir.path());
     bench::benchWorkshop(*db, engine);
-
-    db.reset();
-    if (settings.engine == Engine::Postgresql) {
-        auto admin = Database::open(settings, QStringLiteral("postgres"));
-        admin->execDirect(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(settings.catalog));
-    }
+    bench::benchReports(*db, engine, lines, dir.path());
+    dropShop();
 }
 
 }  // namespace
@@ -362,6 +372,7 @@ int main(int argc, char** argv) {
     static const char kUsage[] =
         "usage: tavrix-bench [--engine sqlite|postgresql|both] [--materials N] [--depots N]\n"
         "                    [--lines N] [--lines-per-document K] [--sample N] [--db FILE]\n"
+        "                    [--only reports]\n"
         "Fills a demo shop on each engine and prints the measured times.\n";
     if (argv2.contains(u"--help") || argv2.contains(u"-h")) {
         std::fputs(kUsage, stdout);
@@ -382,6 +393,7 @@ int main(int argc, char** argv) {
         else if (k == u"--lines-per-document") args.linesPerDocument = v.toInt();
         else if (k == u"--sample") args.sample = v.toInt();
         else if (k == u"--db") args.sqliteFile = v;
+        else if (k == u"--only") args.only = v;
         else {
             std::fprintf(stderr, "unknown option %s\n%s", qPrintable(k), kUsage);
             return 2;

@@ -177,7 +177,11 @@ int writeReport(CliContext& ctx) {
     }
     if (xlsx && !xlsx->isEmpty()) {
         QString error;
-        if (!print::writeTableWorkbook(QList<QStringList>{table->header} + table->rows, *xlsx, &error)) {
+        const bool written =
+            table->grid ? print::writeWorkbook(*table->grid, table->variant, *xlsx, &error)
+                        : print::writeTableWorkbook(QList<QStringList>{table->header} + table->rows, *xlsx, &error,
+                                                    table->numberColumns);
+        if (!written) {
             ctx.err() << "could not write " << *xlsx << ": " << error << Qt::endl;
             return 1;
         }
@@ -230,6 +234,32 @@ const Command kCommands[] = {
      "material conversions of a period (by the material made): "
      "serial,condate,matguid1,matname1,amount1,matguid2,matname2,amount2",
      writeReport<conversionsTable>},
+    {"report stock-quantities", "[--depot G] [--material G] [--category G]" REPORT_OUTPUTS,
+     "stock and value per depot: row,depguid,depot,matguid,matnum,matname,quantity,value",
+     writeReport<stockQuantitiesTable>},
+    {"report depot-movement", "--from D --to D [--depot G] [--material G]" REPORT_OUTPUTS,
+     "the lines of each depot in a period with the totals sold and bought", writeReport<depotMovementTable>},
+    {"report stock-card", "--material G --from D --to D" REPORT_OUTPUTS,
+     "one material's lines with its stock after each: date,docnum,matguid,matnum,matname,type,stock",
+     writeReport<stockCardTable>},
+    {"report materials-movement", "--from D --to D" REPORT_OUTPUTS,
+     "every material's lines with its stock after each", writeReport<materialsMovementTable>},
+    {"report most-sold", "--from D --to D [--ascending]" REPORT_OUTPUTS,
+     "materials by quantity sold: rank,matguid,matname,quantity", writeReport<mostSoldTable>},
+    {"report expiring", "[--today D]" REPORT_OUTPUTS,
+     "lots expiring within 60 days not covered by sales: matguid,matname,depguid,depot,quantity,expiry,docnum",
+     writeReport<expiringTable>},
+    {"report trade-cross", "--mode purchases|sales --from D --to D [--status duty|bonded|all]" REPORT_OUTPUTS,
+     "quantities per material and supplier (or customer)", writeReport<tradeCrossTable>},
+    {"report supplier-stock", "[--supplier G]" REPORT_OUTPUTS,
+     "the stock of every material bought from each supplier", writeReport<supplierStockTable>},
+    {"report reorder", "[--status duty|bonded|all]" REPORT_OUTPUTS,
+     "materials whose maximum is at least their stock: matguid,matnum,matname,reorderqty,reorder,stock",
+     writeReport<reorderTable>},
+    {"report profit", "--from D --to D" REPORT_OUTPUTS,
+     "sales, cost at the average purchase price, expenses and profit of a period", writeReport<profitTable>},
+    {"report yearly-sales", "--year Y --depot G" REPORT_OUTPUTS,
+     "every material's sales in a depot per month of a year", writeReport<yearlySalesTable>},
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "print/Report.h"
+#include "print/Workbook.h"
 
 namespace tavrix {
 class Database;
@@ -23,6 +24,11 @@ struct ReportOutput {
     QStringList header;                    // the CSV's header row
     QList<QStringList> rows;               // its rows, as text
     std::optional<print::Report> printed;  // what --pdf writes; none: no printed form
+    // A grid report: --xlsx writes the window's workbook of this grid; otherwise the
+    // table goes to sheet "Data", the `numberColumns` (from 0) as numbers.
+    std::optional<print::GridRows> grid;
+    print::WorkbookVariant variant = print::WorkbookVariant::StoresIssue;
+    QList<int> numberColumns;
 };
 
 // Builds a report from the command's arguments, or prints why it cannot and returns nothing.
@@ -50,5 +56,17 @@ std::optional<ReportOutput> priceListTable(CliContext& ctx, Database& db);
 
 // The conversions report (ManufacturingCommands.cpp).
 std::optional<ReportOutput> conversionsTable(CliContext& ctx, Database& db);
+// The stock, movement, purchase and sales reports (ReportCommands.cpp).
+std::optional<ReportOutput> stockQuantitiesTable(CliContext& ctx, Database& db);
+std::optional<ReportOutput> depotMovementTable(CliContext& ctx, Database& db);
+std::optional<ReportOutput> stockCardTable(CliContext& ctx, Database& db);
+std::optional<ReportOutput> materialsMovementTable(CliContext& ctx, Database& db);
+std::optional<ReportOutput> mostSoldTable(CliContext& ctx, Database& db);
+std::optional<ReportOutput> expiringTable(CliContext& ctx, Database& db);
+std::optional<ReportOutput> tradeCrossTable(CliContext& ctx, Database& db);
+std::optional<ReportOutput> supplierStockTable(CliContext& ctx, Database& db);
+std::optional<ReportOutput> reorderTable(CliContext& ctx, Database& db);
+std::optional<ReportOutput> profitTable(CliContext& ctx, Database& db);
+std::optional<ReportOutput> yearlySalesTable(CliContext& ctx, Database& db);
 
 }  // namespace tavrix::cli

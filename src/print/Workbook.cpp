@@ -80,6 +80,12 @@ bool writeCells(const QList<SheetCell>& cells, const QString& path, QString* err
     lxw_worksheet* sheet = workbook_add_worksheet(book, kSheetName);
     for (const SheetCell& cell : cells) {
         if (cell.text.isEmpty()) continue;
+        bool isNumber = false;
+        const double value = cell.number ? cell.text.toDouble(&isNumber) : 0.0;
+        if (isNumber) {
+            worksheet_write_number(sheet, lxw_row_t(cell.row - 1), lxw_col_t(cell.column - 1), value, nullptr);
+            continue;
+        }
         worksheet_write_string(sheet, lxw_row_t(cell.row - 1), lxw_col_t(cell.column - 1),
                                cell.text.toUtf8().constData(), nullptr);
     }
@@ -103,10 +109,12 @@ bool writeWorkbook(const GridRows& grid, WorkbookVariant variant, const QString&
     return writeCells(workbookCells(grid, variant), path, error);
 }
 
-bool writeTableWorkbook(const QList<QStringList>& table, const QString& path, QString* error) {
+bool writeTableWorkbook(const QList<QStringList>& table, const QString& path, QString* error,
+                        const QList<int>& numberColumns) {
     QList<SheetCell> cells;
     for (int r = 0; r < table.size(); ++r)
-        for (int c = 0; c < table[r].size(); ++c) cells.append({r + 1, c + 1, table[r][c].trimmed()});
+        for (int c = 0; c < table[r].size(); ++c)
+            cells.append({r + 1, c + 1, table[r][c].trimmed(), r > 0 && numberColumns.contains(c)});
     return writeCells(cells, path, error);
 }
 

@@ -39,6 +39,7 @@ struct SheetCell {
     int row = 0;
     int column = 0;
     QString text;
+    bool number = false;  // written as a number when the text reads as one
     friend bool operator==(const SheetCell&, const SheetCell&) = default;
 };
 
@@ -52,7 +53,9 @@ bool writeWorkbook(const GridRows& grid, WorkbookVariant variant, const QString&
                    QString* error = nullptr);
 
 // Writes a report's table (its header row first) into the single sheet "Data" from
-// cell A1, every value as text, the same way as writeWorkbook.
-bool writeTableWorkbook(const QList<QStringList>& table, const QString& path, QString* error = nullptr);
+// cell A1, every value as text (those of `numberColumns`, counted from 0, below the
+// header as numbers), the same way as writeWorkbook.
+bool writeTableWorkbook(const QList<QStringList>& table, const QString& path, QString* error = nullptr,
+                        const QList<int>& numberColumns = {});
 
 }  // namespace tavrix::print

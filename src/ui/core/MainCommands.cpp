@@ -28,6 +28,9 @@
 #include "ui/pricing/TMat_Price.h"
 #include "ui/pricing/TPrice_Mat_Form2.h"
 #include "ui/pricing/TUpdateDolar_Form.h"
+#include "ui/reports/MovementWindows.h"
+#include "ui/reports/SalesWindows.h"
+#include "ui/reports/StockWindows.h"
 #include "ui/trading/TRecForm.h"
 #include "ui/trading/TTrans_Form.h"
 #include "ui/trading/TTalabeaForm.h"
@@ -154,6 +157,23 @@ void addWindowOpeners(CommandTable& t) {
     t.setOpener(u"N81", [](const CommandContext& c) { TFact_Form(c.session, c.modes, c.parent).exec(); });
     t.setOpener(u"N84", [](const CommandContext& c) { TSettingFact_form(c.session, c.modes, c.parent).exec(); });
     t.setOpener(u"N82", [](const CommandContext& c) { TRep_Fact_Form(c.session, c.modes, c.parent).exec(); });
+    // Reports.
+    t.setOpener(u"N19", [](const CommandContext& c) { TAmountsPrintForm(c.session, c.modes, c.parent).exec(); });
+    t.setOpener(u"N46", [](const CommandContext& c) { TMovMat_Form(c.session, c.modes, c.parent).exec(); });
+    t.setOpener(u"N23", [](const CommandContext& c) { TMaterMovone(c.session, c.modes, c.parent).exec(); });
+    t.setOpener(u"N22", [](const CommandContext& c) { TMaterMoveingP(c.session, c.modes, c.parent).exec(); });
+    t.setOpener(u"N42", [](const CommandContext& c) { TMaxMovement_Form(c.session, c.modes, c.parent).exec(); });
+    // The expiring lots are computed before the window shows; a failure shows no window.
+    t.setOpener(u"N44", [](const CommandContext& c) {
+        TVald_Form w(c.session, c.modes, c.parent);
+        if (w.computeList()) w.exec();
+    });
+    for (const char16_t* item : {u"N18", u"N17"})
+        t.setOpener(QStringView(item), [](const CommandContext& c) { TPDay(c.session, c.modes, c.parent).exec(); });
+    t.setOpener(u"N21", [](const CommandContext& c) { TInvetoryForm(c.session, c.modes, c.parent).exec(); });
+    t.setOpener(u"InventoryToOrder1", [](const CommandContext& c) { TToOrderForm(c.session, c.modes, c.parent).exec(); });
+    t.setOpener(u"N28", [](const CommandContext& c) { TWininngs_Form(c.session, c.modes, c.parent).exec(); });
+    t.setOpener(u"N20", [](const CommandContext& c) { TYearRepForm(c.session, c.modes, c.parent).exec(); });
 }
 
 }  // namespace tavrix::ui

@@ -1,5 +1,7 @@
 #include "ui/print/ReportPreview.h"
 
+#include "print/Workbook.h"
+
 #include "core/Session.h"
 #include "print/ReportRenderer.h"
 #include "ui/widgets/DoneNotice.h"
@@ -11,6 +13,7 @@
 #include <QProxyStyle>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QTreeView>
 #include <QPrinter>
@@ -139,6 +142,45 @@ void ReportPreview::askAndSavePdf() {
 void previewReport(Session& session, const print::Report& report, QWidget* parent) {
     ReportPreview preview(session, report, parent);
     preview.exec();
+}
+
+void previewReport(Session& session, const print::Report& report, const WorkbookTable& table, QWidget* parent) {
+    ReportPreview preview(session, report, parent);
+    preview.setWorkbookTable(table);
+    preview.exec();
+}
+
+void ReportPreview::setWorkbookTable(WorkbookTable table) {
+    m_table = std::move(table);
+    auto* save = new QAction(tr("حفظ كملف اكسل"), this);
+    save->setObjectName(QStringLiteral("SaveXlsx"));
+    connect(save, &QAction::triggered, this, &ReportPreview::askAndSaveXlsx);
+    if (auto* bar = findChild<QToolBar*>())
+        bar->addAction(save);
+    else
+        addAction(save);
+}
+
+bool ReportPreview::saveXlsx(const QString& path) {
+    QString error;
+    if (!print::writeTableWorkbook(m_table.rows, path, &error, m_table.numberColumns)) {
+        MessageBox::error(this, tr("تعذر حفظ الملف") + u'\n' + path + u'\n' + error);
+        return false;
+    }
+    DoneNotice::show(this);
+    return true;
+}
+
+void ReportPreview::askAndSaveXlsx() {
+    QFileDialog dialog(this, tr("حفظ كملف اكسل"),
+                       QDir(m_session.home.dir()).filePath(QFileInfo(fileNameFor(m_report.title)).completeBaseName() + QStringLiteral(".xlsx")),
+                       QStringLiteral("Excel (*.xlsx)"));
+    dialog.setObjectName(QStringLiteral("SaveXlsxDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("xlsx"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    saveXlsx(dialog.selectedFiles().constFirst());
 }
 
 bool printReport(Session& session, const print::Report& report) {

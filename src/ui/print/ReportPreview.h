@@ -22,8 +22,16 @@ void rememberPrinter(Session& session, const QString& printerName);
 // A printer for reports, set to the chosen printer.
 std::unique_ptr<QPrinter> reportPrinter(const Session& session);
 
+// A report's rows as one table (its header first), which a preview can also save as a
+// workbook: sheet "Data", the `numberColumns` (from 0) as numbers.
+struct WorkbookTable {
+    QList<QStringList> rows;
+    QList<int> numberColumns;
+};
+
 // The print preview of a report: pages through it, prints it on the printer chosen in
-// its print dialog, and saves it as a PDF file ("SavePdf" on its tool bar).
+// its print dialog, and saves it as a PDF file ("SavePdf" on its tool bar) and, given a
+// table, as a workbook ("SaveXlsx").
 class ReportPreview : public QPrintPreviewDialog {
     Q_OBJECT
 public:
@@ -33,23 +41,31 @@ public:
     const print::Report& report() const { return m_report; }
     // Writes the report to a PDF file and shows the done notice, or why it failed.
     bool savePdf(const QString& path);
+    // Adds "SaveXlsx", which saves the table as a workbook.
+    void setWorkbookTable(WorkbookTable table);
+    // Writes the table to a workbook and shows the done notice, or why it failed.
+    bool saveXlsx(const QString& path);
 
 private:
     ReportPreview(Session& session, print::Report report, std::unique_ptr<QPrinter> printer,
                   QWidget* parent);
     void askAndSavePdf();
+    void askAndSaveXlsx();
 
     Session& m_session;
     print::Report m_report;
     std::unique_ptr<QPrinter> m_printer;
+    WorkbookTable m_table;
 };
 
 // The dialog that asks where a report's PDF goes ("SavePdfDialog"): Qt's own file
 // dialog in Arabic, its folder and file name left to right, `suggestedPath` chosen.
 std::unique_ptr<QFileDialog> savePdfDialog(QWidget* parent, const QString& suggestedPath);
 
-// Shows a report in the print preview, modally.
+// Shows a report in the print preview, modally; with a table, the preview can also save
+// it as a workbook.
 void previewReport(Session& session, const print::Report& report, QWidget* parent);
+void previewReport(Session& session, const print::Report& report, const WorkbookTable& table, QWidget* parent);
 
 // Prints a report on the chosen printer without a preview. False when the printer
 // could not be used.

@@ -33,5 +33,6 @@ void addAccountScenes(SceneList& scenes);
 void addPricingScenes(SceneList& scenes);
 void addManufacturingScenes(SceneList& scenes);
 void addMaintenanceScenes(SceneList& scenes);
+void addReportScenes(SceneList& scenes);
 
 }  // namespace tavrix::ui::screens

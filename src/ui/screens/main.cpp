@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
     ui::screens::addMaintenanceScenes(scenes);
     ui::screens::addPricingScenes(scenes);
     ui::screens::addManufacturingScenes(scenes);
+    ui::screens::addReportScenes(scenes);
 
     int failures = 0;
     for (const auto& scene : scenes) {

@@ -1,0 +1,85 @@
+#pragma once
+
+// What every stock and sales report reads: invoice lines with their document, the
+// materials with their units, and the two rules that turn a line into base units.
+#include "core/Guid.h"
+#include "trading/StockMoves.h"
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariantList>
+
+#include <functional>
+#include <optional>
+
+namespace tavrix {
+class Database;
+}
+
+namespace tavrix::reports {
+
+// The computed stock quantity's rule (stock quantities, stock at a date, the cross
+// table, the reorder list, the yearly grid): a line whose unit is the first unit or
+// whose unit name is empty counts its amount, the second and third units fact2 and
+// fact3; a line in a unit of another name is left out, its gift too (no value).
+// `units` may be null (a material without a card).
+std::optional<double> stockFactor(const MaterialUnits* units, const Guid& unit, const QString& unitName);
+
+// The strict rule of the sold quantities (profit, most sold, depot movement, expiring
+// lots): the first unit 1, the second fact2, the third fact3, anything else 0.
+double strictFactor(const MaterialUnits* units, const Guid& unit);
+
+// A material card as the reports list it.
+struct MaterialInfo {
+    Guid guid;
+    QString number, name;
+    int mn = 0;
+    Guid category;
+    int lbp = 0, maxm = 0, minm = 0, consump = 0;
+    double price1 = 0;
+    MaterialUnits units;
+};
+
+// Materials in report order (mn, then number, then key); `condition` restricts mat00
+// (alias m), with its parameters.
+QList<MaterialInfo> readMaterials(Database& db, const QString& condition = {},
+                                  const QVariantList& params = {});
+QHash<Guid, qsizetype> indexOf(const QList<MaterialInfo>& materials);
+
+// One invoice line (ch 1) with what the reports need of its document.
+struct ReportLine {
+    Guid document, counterparty, material, depot, unit;
+    QString unitName;
+    int typef = 0;
+    int docnum = 0;  // the document's internal number (-4: a transfer leg)
+    int row = 0;     // the line's row in its document
+    QDate date, expiry;
+    double amount = 0, price = 0, discount = 0, rate = 1, gift = 0;
+
+    bool isTransferLeg() const;
+    bool isOpeningStock() const { return counterparty.isZero(); }
+};
+
+// A condition on the documents (alias a, Au00) and on the lines (alias p, pu00).
+struct LineQuery {
+    QString documents;  // empty: every invoice
+    QVariantList documentParams;
+    QString lines;  // empty: every line
+    QVariantList lineParams;
+};
+
+// Streams the lines of invoices (ch 1) that meet the query, in no particular order.
+// On SQLite a join on the text keys costs seconds per million lines, so a question
+// over many documents reads the documents once and joins the lines to them in memory;
+// PostgreSQL joins in SQL.
+void readLines(Database& db, const LineQuery& query, const std::function<void(const ReportLine&)>& each);
+
+// "a.chdate BETWEEN ? AND ?" with its two parameters appended.
+QString periodCondition(QVariantList& params, const QDate& from, const QDate& to);
+
+// Keys of a list as statement parameters and their "?,?,..." marks.
+QString marks(qsizetype n);
+
+}  // namespace tavrix::reports

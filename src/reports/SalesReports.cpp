@@ -1,0 +1,173 @@
+#include "reports/SalesReports.h"
+
+#include "accounts/AccountBalance.h"
+#include "core/Database.h"
+#include "core/Numbers.h"
+#include "core/Transaction.h"
+#include "reports/ReportLines.h"
+#include "trading/DocumentKind.h"
+
+#include <QSqlQuery>
+
+namespace tavrix::reports {
+
+namespace {
+
+double snap(double value) { return roundHalfEven(value, 6); }
+
+double sumOfValues(Database& db, const QString& condition, const QVariantList& params) {
+    QList<Guid> documents;
+    QSqlQuery q = db.stream(QStringLiteral("SELECT a.guid FROM Au00 a WHERE a.ch = 1 AND ") + condition, params);
+    while (q.next()) documents << Guid::fromText(q.value(0).toString());
+    double sum = 0;
+    const QHash<Guid, double> values = AccountBalances(db).documentValues(documents);
+    for (double v : values) sum += v;
+    // A document value has at most five decimals; the sum is taken to six, so that the
+    // binary noise of adding never moves the profit's rounding at a half.
+    return snap(sum);
+}
+
+// Sold (or returned) base quantities per material, each rounded to three decimals.
+QHash<Guid, double> quantities(Database& db, const QList<MaterialInfo>& materials, const LineQuery& query) {
+    const QHash<Guid, qsizetype> index = indexOf(materials);
+    QHash<Guid, double> out;
+    readLines(db, query, [&](const ReportLine& line) {
+        const auto m = index.constFind(line.material);
+        out[line.material] +=
+            line.amount * strictFactor(m == index.constEnd() ? nullptr : &materials[*m].units, line.unit);
+    });
+    for (double& q : out) q = roundHalfEven(q, 3);
+    return out;
+}
+
+LineQuery salesQuery(const QDate& from, const QDate& to) {
+    LineQuery q;
+    q.documents = periodCondition(q.documentParams, from, to) +
+                  QStringLiteral(" AND a.typef = 1 AND a.cguid <> ? AND a.num <> ?");
+    q.documentParams << Guid::zero() << kTransferLegNumber;
+    return q;
+}
+
+LineQuery returnsQuery(const QDate& from, const QDate& to) {
+    LineQuery q;
+    q.documents = periodCondition(q.documentParams, from, to) + QStringLiteral(" AND a.typef = 0 AND a.cguid = ?");
+    q.documentParams << reserved::salesReturn();
+    return q;
+}
+
+}  // namespace
+
+QHash<Guid, double> ProfitReport::soldQuantities(const QDate& from, const QDate& to) {
+    ReadSnapshot snapshot(m_db);
+    return quantities(m_db, readMaterials(m_db), salesQuery(from, to));
+}
+
+QHash<Guid, double> ProfitReport::averageCosts(const QList<Guid>& materials) {
+    ReadSnapshot snapshot(m_db);
+    const QList<MaterialInfo> cards = readMaterials(m_db);
+    const QHash<Guid, qsizetype> index = indexOf(cards);
+    QSet<Guid> wanted(materials.begin(), materials.end());
+
+    struct Sum {
+        double value = 0, quantity = 0;
+    };
+    QHash<Guid, Sum> sums;
+    auto add = [&](const ReportLine& line) {
+        if (!wanted.contains(line.material)) return;
+        const auto m = index.constFind(line.material);
+        Sum& s = sums[line.material];
+        const double converted = line.amount * line.price * line.rate;
+        s.value += converted - converted * line.discount / 100;
+        s.quantity += line.amount * strictFactor(m == index.constEnd() ? nullptr : &cards[*m].units, line.unit);
+    };
+    LineQuery query;
+    query.documents = QStringLiteral("a.typef = 0 AND a.cguid <> ? AND a.cguid <> ? AND a.num <> ?");
+    query.documentParams << Guid::zero() << reserved::salesReturn() << kTransferLegNumber;
+    // A few materials by the lines' index; many in one pass over the purchases.
+    if (!wanted.isEmpty() && wanted.size() <= 400) {
+        query.lines = QStringLiteral("p.matguid IN (%1)").arg(marks(wanted.size()));
+        for (const Guid& g : std::as_const(wanted)) query.lineParams << g;
+    }
+    if (!wanted.isEmpty()) readLines(m_db, query, add);
+
+    QHash<Guid, double> out;
+    for (const Guid& g : std::as_const(wanted)) {
+        const Sum s = sums.value(g);
+        const double quantity = snap(s.quantity);
+        if (quantity != 0)
+            out.insert(g, roundHalfEven(s.value / quantity, 3));
+        else {
+            const auto m = index.constFind(g);
+            out.insert(g, m == index.constEnd() ? 0.0 : cards[*m].price1);
+        }
+    }
+    return out;
+}
+
+ProfitFigures ProfitReport::compute(const QDate& from, const QDate& to) {
+    ReadSnapshot snapshot(m_db);
+    ProfitFigures f;
+    f.from = from;
+    f.to = to;
+    f.sales = sumOfValues(m_db,
+                          QStringLiteral("a.typef = 1 AND a.cguid <> ? AND a.num <> ? AND a.chdate BETWEEN ? AND ?"),
+                          {Guid::zero(), kTransferLegNumber, from, to});
+    f.returns = sumOfValues(m_db,
+                            QStringLiteral("a.typef = 0 AND a.cguid = ? AND a.num <> ? AND a.chdate BETWEEN ? AND ?"),
+                            {reserved::salesReturn(), kTransferLegNumber, from, to});
+
+    const QList<MaterialInfo> materials = readMaterials(m_db);
+    const QHash<Guid, double> sold = quantities(m_db, materials, salesQuery(from, to));
+    const QHash<Guid, double> returned = quantities(m_db, materials, returnsQuery(from, to));
+    QList<Guid> keys = sold.keys();
+    for (auto it = returned.begin(); it != returned.end(); ++it)
+        if (!sold.contains(it.key())) keys << it.key();
+    const QHash<Guid, double> average = averageCosts(keys);
+    double cost = 0, returnsCost = 0;
+    for (auto it = sold.begin(); it != sold.end(); ++it) cost += roundHalfEven(it.value() * average.value(it.key()), 3);
+    for (auto it = returned.begin(); it != returned.end(); ++it)
+        returnsCost += roundHalfEven(it.value() * average.value(it.key()), 3);
+    f.cost = roundHalfEven(cost, 3);
+    f.returnsCost = roundHalfEven(returnsCost, 3);
+    f.expenses = roundHalfEven(
+        m_db.scalar(QStringLiteral("SELECT COALESCE(SUM(amount), 0) FROM Sundres_Pay00 WHERE sdate BETWEEN ? AND ?"),
+                    {from, to})
+            .toDouble(),
+        3);
+    f.profit = roundHalfEven(f.netSales() - f.netCost() - f.expenses, 3);
+    return f;
+}
+
+QList<YearlySalesRow> YearlySalesReport::compute(int year, const Guid& depot) {
+    ReadSnapshot snapshot(m_db);
+    const QList<MaterialInfo> materials = readMaterials(m_db);
+    const QHash<Guid, qsizetype> index = indexOf(materials);
+    QList<YearlySalesRow> rows;
+    rows.reserve(materials.size());
+    for (const MaterialInfo& m : materials) rows << YearlySalesRow{m.guid, m.number, m.name, {}, 0, 0};
+
+    LineQuery query;
+    query.documents = periodCondition(query.documentParams, QDate(year, 1, 1), QDate(year, 12, 31)) +
+                      QStringLiteral(" AND a.typef = 1 AND a.num <> ?");
+    query.documentParams << kTransferLegNumber;
+    query.lines = QStringLiteral("p.depGuid = ?");
+    query.lineParams << depot;
+    readLines(m_db, query, [&](const ReportLine& line) {
+        const auto m = index.constFind(line.material);
+        if (m == index.constEnd() || !line.date.isValid()) return;
+        const std::optional<double> factor = stockFactor(&materials[*m].units, line.unit, line.unitName);
+        if (factor) rows[*m].months[line.date.month() - 1] += line.amount * *factor;
+    });
+    for (YearlySalesRow& r : rows) {
+        double total = 0;
+        for (double& q : r.months) {
+            q = snap(q);
+            total += q;
+        }
+        r.total = snap(total);
+        r.average = roundHalfEven(r.total / 12, 3);
+    }
+    return rows;
+}
+
+}  // namespace tavrix::reports

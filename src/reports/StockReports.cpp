@@ -1,0 +1,184 @@
+#include "reports/StockReports.h"
+
+#include "core/Database.h"
+#include "core/Numbers.h"
+#include "core/Transaction.h"
+#include "trading/StockQuantity.h"
+
+#include <QSqlQuery>
+
+namespace tavrix::reports {
+
+namespace {
+
+double snap(double value) { return roundHalfEven(value, 6); }
+
+}  // namespace
+
+StockQuantityData StockQuantityReport::compute(const StockQuantityFilter& filter) {
+    ReadSnapshot snapshot(m_db);
+    StockQuantityData data;
+    {
+        QSqlQuery q = filter.depot
+                          ? m_db.exec(QStringLiteral("SELECT guid, dname FROM Depot00 WHERE guid = ?"), {*filter.depot})
+                          : m_db.exec(QStringLiteral("SELECT guid, dname FROM Depot00 ORDER BY num, guid"));
+        while (q.next())
+            data.depots << StockQuantityDepot{Guid::fromText(q.value(0).toString()), q.value(1).toString().trimmed(), {}};
+    }
+    if (data.depots.isEmpty()) return data;
+
+    QStringList conditions;
+    QVariantList params;
+    if (filter.material) {
+        conditions << QStringLiteral("m.guid = ?");
+        params << *filter.material;
+    }
+    if (filter.category) {
+        conditions << QStringLiteral("m.catguid = ?");
+        params << *filter.category;
+    }
+    const QList<MaterialInfo> materials = readMaterials(m_db, conditions.join(QStringLiteral(" AND ")), params);
+
+    StockFilter stock;
+    stock.depot = filter.depot;
+    stock.gifts = true;
+    if (filter.material) stock.materials = {*filter.material};
+    const QHash<MaterialDepot, double> quantities = StockQuantities(m_db).byMaterialAndDepot(stock);
+
+    double total = 0;
+    for (StockQuantityDepot& depot : data.depots) {
+        depot.rows.reserve(materials.size());
+        for (const MaterialInfo& m : materials) {
+            StockQuantityRow row;
+            row.material = m.guid;
+            row.number = m.number;
+            row.name = m.name;
+            row.quantity = quantities.value({m.guid, depot.depot}, 0.0);
+            row.value = roundHalfEven(row.quantity * roundHalfEven(m.price1, 3), 3);
+            total += row.value;
+            depot.rows << row;
+        }
+    }
+    data.total = roundHalfEven(total, 3);
+    return data;
+}
+
+StockAtDate::StockAtDate(Database& db, const QDate& earliestDay, const QList<Guid>& materials)
+    : m_earliest(earliestDay) {
+    ReadSnapshot snapshot(db);
+    StockFilter filter;
+    filter.materials = materials;
+    m_kept = StockQuantities(db).byMaterial(filter);
+
+    QHash<Guid, MaterialUnits> unitsOf;
+    if (materials.isEmpty())
+        for (const MaterialInfo& m : readMaterials(db)) unitsOf.insert(m.guid, m.units);
+    else
+        unitsOf = readMaterialUnits(db, materials);
+
+    LineQuery query;
+    query.documents = QStringLiteral("a.chdate > ? OR a.chdate IS NULL");
+    query.documentParams << earliestDay;
+    if (!materials.isEmpty() && materials.size() <= 400) {
+        query.lines = QStringLiteral("p.matguid IN (%1)").arg(marks(materials.size()));
+        for (const Guid& m : materials) query.lineParams << m;
+    }
+    readLines(db, query, [&](const ReportLine& line) {
+        const auto u = unitsOf.constFind(line.material);
+        if (!materials.isEmpty() && u == unitsOf.constEnd()) return;
+        const std::optional<double> factor =
+            stockFactor(u == unitsOf.constEnd() ? nullptr : &*u, line.unit, line.unitName);
+        if (!factor) return;
+        const double quantity = line.amount * *factor * (line.typef == 0 ? 1 : -1);
+        if (line.date.isValid())
+            m_after[line.material][line.date] += quantity;
+        else
+            m_never[line.material] += quantity;
+    });
+    // Each day's entry becomes the sum of the lines dated on and after it.
+    for (auto& days : m_after) {
+        double after = 0;
+        for (auto it = days.rbegin(); it != days.rend(); ++it) {
+            after += it->second;
+            it->second = after;
+        }
+    }
+}
+
+double StockAtDate::at(const Guid& material, const QDate& day) const {
+    Q_ASSERT(day >= m_earliest);
+    double quantity = m_kept.value(material, 0.0) - m_never.value(material, 0.0);
+    const auto days = m_after.constFind(material);
+    if (days != m_after.constEnd()) {
+        const auto next = days->upper_bound(day);
+        if (next != days->end()) quantity -= next->second;
+    }
+    return snap(quantity);
+}
+
+QList<SupplierStockGroup> SupplierStockReport::compute(const std::optional<Guid>& supplier) {
+    ReadSnapshot snapshot(m_db);
+    QList<SupplierStockGroup> groups;
+    {
+        QSqlQuery q = supplier ? m_db.exec(QStringLiteral("SELECT guid, cname FROM Customer00 WHERE Customer = 0 "
+                                                          "AND guid = ?"),
+                                           {*supplier})
+                               : m_db.exec(QStringLiteral("SELECT guid, cname FROM Customer00 WHERE Customer = 0 "
+                                                          "ORDER BY num, guid"));
+        while (q.next())
+            groups << SupplierStockGroup{Guid::fromText(q.value(0).toString()), q.value(1).toString().trimmed(), {}};
+    }
+    if (groups.isEmpty()) return groups;
+
+    QHash<Guid, QSet<Guid>> bought;
+    {
+        QString sql = QStringLiteral("SELECT DISTINCT a.cguid, p.matguid FROM Au00 a JOIN pu00 p ON p.pguid = a.guid "
+                                     "WHERE a.cguid ");
+        QVariantList params;
+        if (supplier) {
+            sql += QStringLiteral("= ?");
+            params << *supplier;
+        } else {
+            sql += QStringLiteral("IN (SELECT guid FROM Customer00 WHERE Customer = 0)");
+        }
+        QSqlQuery q = m_db.stream(sql, params);
+        while (q.next()) bought[Guid::fromText(q.value(0).toString())].insert(Guid::fromText(q.value(1).toString()));
+    }
+    const QList<MaterialInfo> materials = readMaterials(m_db);
+    const QHash<Guid, double> stock = StockQuantities(m_db).byMaterial({});
+    for (SupplierStockGroup& g : groups) {
+        const QSet<Guid> mine = bought.value(g.supplier);
+        if (mine.isEmpty()) continue;
+        for (const MaterialInfo& m : materials) {
+            if (!mine.contains(m.guid)) continue;
+            SupplierStockRow row;
+            row.material = m.guid;
+            row.number = m.number;
+            row.name = m.name;
+            row.minm = m.minm;
+            row.maxm = m.maxm;
+            row.stock = stock.value(m.guid, 0.0);
+            row.reorder = snap(m.maxm - row.stock);
+            if (m.consump != 0) row.period = roundHalfEven(row.stock / m.consump, 3);
+            g.rows << row;
+        }
+    }
+    return groups;
+}
+
+QList<ReorderRow> ReorderList::compute(Status status) {
+    ReadSnapshot snapshot(m_db);
+    const QList<MaterialInfo> materials =
+        status == Status::All ? readMaterials(m_db)
+                              : readMaterials(m_db, QStringLiteral("m.lbp = ?"), {int(status)});
+    const QHash<Guid, double> stock = StockQuantities(m_db).byMaterial({});
+    QList<ReorderRow> rows;
+    for (const MaterialInfo& m : materials) {
+        const double q = stock.value(m.guid, 0.0);
+        if (m.maxm < q) continue;
+        rows << ReorderRow{m.guid, m.number, m.name, snap(m.maxm - q), m.minm, q};
+    }
+    return rows;
+}
+
+}  // namespace tavrix::reports
