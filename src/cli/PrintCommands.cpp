@@ -180,6 +180,9 @@ const Command kCommands[] = {
     {"print invoice", "GUID --pdf FILE [--convert] [--layout invoice|receipt|numbered]",
      "write a stored invoice as the print button prints it (layout from Printer.txt)",
      printToPdf<invoice>},
+    {"print foodbill", "GUID --copy customer|kitchen --pdf FILE",
+     "write a stored food bill as print 1 (customer: prices and total) or print 2 (kitchen: notes) prints it",
+     printToPdf<foodBillPrint>},
     // The reports: CSV date,entry,num,side,typepay,value,balance,guid.
     {"report account-statement",
      "--account GUID [--from D] [--to D] [--invoices both|cash|credit]" REPORT_OUTPUTS,

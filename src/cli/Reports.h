@@ -44,4 +44,7 @@ std::optional<ReportOutput> creditBillsTable(CliContext& ctx, Database& db);
 // The price list (PricingCommands.cpp).
 std::optional<ReportOutput> priceListTable(CliContext& ctx, Database& db);
 
+// The printed food bill (RestaurantCommands.cpp).
+std::optional<print::Report> foodBillPrint(CliContext& ctx, Database& db);
+
 }  // namespace tavrix::cli

@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tavrix::restaurant {
 
@@ -16,6 +17,13 @@ using namespace json_fields;
 
 namespace {
 QString tr(const char* text) { return QCoreApplication::translate("FoodBillJson", text); }
+
+// A table number: 1..n, or -1 for take-away.
+int tableField(const QJsonObject& o, const QString& where) {
+    const double v = numberField(o, QStringLiteral("numtable"), 0, where);
+    if (v != std::floor(v) || v < -1 || v > 1e6) badField(where, QStringLiteral("numtable"));
+    return int(v);
+}
 }  // namespace
 
 QString foodBillKindName() { return QStringLiteral("food-bill"); }
@@ -45,13 +53,13 @@ FoodBillDraft foodBillFromJson(const QJsonObject& o, const std::optional<LoadedF
         d.date = stored->date;
         d.discount = stored->discount;
         if (present(o, QStringLiteral("numtable")) &&
-            wholeField(o, QStringLiteral("numtable"), 0, where) != stored->table)
+            tableField(o, where) != stored->table)
             throw UserError(tr("لا تنتقل فاتورة محفوظة الى طاولة اخرى (\"numtable\")"));
     } else {
         if (!present(o, QStringLiteral("numtable")))
             throw UserError(tr("حدد طاولة الفاتورة (\"numtable\": 1 الى %1، او -1 للمبيع المباشر)")
                                 .arg(bills.tableCount()));
-        d.table = wholeField(o, QStringLiteral("numtable"), 0, where);
+        d.table = tableField(o, where);
         if (d.table != -1 && (d.table < 1 || d.table > bills.tableCount()))
             throw UserError(food_text::badTable(d.table));
     }
