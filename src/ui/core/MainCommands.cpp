@@ -22,6 +22,9 @@
 #include "ui/pricing/TMat_Price.h"
 #include "ui/pricing/TPrice_Mat_Form2.h"
 #include "ui/pricing/TUpdateDolar_Form.h"
+#include "ui/restaurant/TBillFood_Form.h"
+#include "ui/restaurant/TSpeed_Form.h"
+#include "ui/restaurant/TTable_Form.h"
 #include "ui/trading/TRecForm.h"
 #include "ui/trading/TTrans_Form.h"
 #include "ui/trading/TTalabeaForm.h"
@@ -122,6 +125,13 @@ void addWindowOpeners(CommandTable& t) {
     t.setOpener(u"N69", [](const CommandContext& c) { TPrice_Mat_Form2(c.session, c.modes, c.parent).exec(); });
     t.setOpener(u"N86", [](const CommandContext& c) { TUpdateDolar_Form(c.session, c.modes, c.parent).exec(); });
     t.setOpener(u"N75", [](const CommandContext& c) { TMat_Price(c.session, c.modes, c.parent).exec(); });
+
+    // Restaurant: the table map, the bill (take-away from the menu, or a table's from the
+    // map with its number in c.modes.tableNumber) and the quick menu of a button group
+    // (c.modes.quickMenuGroup: -1 from the menu, a category from the bill window).
+    t.setOpener(u"N72", [](const CommandContext& c) { TTable_Form(c.session, c.modes, c.parent).exec(); });
+    t.setOpener(u"N73", [](const CommandContext& c) { TBillFood_Form(c.session, c.modes, c.parent).exec(); });
+    t.setOpener(u"N85", [](const CommandContext& c) { TSpeed_Form(c.session, c.modes, c.parent).exec(); });
 }
 
 }  // namespace tavrix::ui
