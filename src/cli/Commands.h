@@ -28,5 +28,6 @@ std::span<const Command> pricingCommands();
 std::span<const Command> cashCommands();
 std::span<const Command> manufacturingCommands();
 std::span<const Command> workshopCommands();
+std::span<const Command> restaurantCommands();
 
 }  // namespace tavrix::cli

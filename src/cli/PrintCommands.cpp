@@ -211,6 +211,9 @@ const Command kCommands[] = {
     {"print card-receipt", "NUM --pdf FILE",
      "the intake receipt of a stored repair card on the 80 mm roll (\"طباعة وصل استلام\")",
      printToPdf<cardPrint<print::cardReceipt>>},
+    {"print foodbill", "GUID --copy customer|kitchen --pdf FILE",
+     "write a stored food bill as print 1 (customer: prices and total) or print 2 (kitchen: notes) prints it",
+     printToPdf<foodBillPrint>},
     // The reports: CSV date,entry,num,side,typepay,value,balance,guid.
     {"report account-statement",
      "--account GUID [--from D] [--to D] [--invoices both|cash|credit]" REPORT_OUTPUTS,

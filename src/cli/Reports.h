@@ -68,5 +68,7 @@ std::optional<ReportOutput> supplierStockTable(CliContext& ctx, Database& db);
 std::optional<ReportOutput> reorderTable(CliContext& ctx, Database& db);
 std::optional<ReportOutput> profitTable(CliContext& ctx, Database& db);
 std::optional<ReportOutput> yearlySalesTable(CliContext& ctx, Database& db);
+// The printed food bill (RestaurantCommands.cpp).
+std::optional<print::Report> foodBillPrint(CliContext& ctx, Database& db);
 
 }  // namespace tavrix::cli

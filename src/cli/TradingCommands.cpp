@@ -2,10 +2,12 @@
 // documents without windows, for imports and scripted checks.
 #include "cli/CliContext.h"
 #include "cli/Commands.h"
+#include "cli/RestaurantCommands.h"
 #include "cli/TransferCommands.h"
 #include "core/InputLimits.h"
 #include "core/Numbers.h"
 #include "core/Users.h"
+#include "restaurant/FoodBillJson.h"
 #include "trading/InvoiceJson.h"
 #include "trading/InvoiceStore.h"
 
@@ -60,6 +62,7 @@ int documentSave(CliContext& ctx) {
     const std::optional<User> user = ctx.user(*db, userName);
     if (!user) return 1;
     if (isTransferJson(object)) return saveTransfer(ctx, *db, object, user->guid);
+    if (restaurant::isFoodBillJson(object)) return saveFoodBill(ctx, *db, object);
     InvoiceStore store(*db);
     std::optional<LoadedInvoice> stored;
     if (const QString guid = object.value(QStringLiteral("guid")).toString(); !guid.trimmed().isEmpty()) {
@@ -83,6 +86,8 @@ int documentShow(CliContext& ctx) {
     if (!db) return 1;
     if (!guid.isNull())
         if (const auto shown = showTransfer(ctx, *db, guid)) return *shown;
+    if (!guid.isNull())
+        if (const auto shown = showFoodBill(ctx, *db, guid)) return *shown;
     const std::optional<LoadedInvoice> doc = guid.isNull() ? std::nullopt : InvoiceStore(*db).load(guid);
     if (!doc) {
         ctx.err() << tr("لا يوجد مستند بالمفتاح %1").arg(key) << Qt::endl;
@@ -135,7 +140,7 @@ int documentNextNumber(CliContext& ctx) {
 
 const Command kCommands[] = {
     {"document save", "FILE.json [--home DIR] [--user NAME]",
-     "save an invoice, an order or a transfer (new, or changed when the file names its guid) and print its guid",
+     "save an invoice, an order, a transfer or a food bill (new, or changed when the file names its guid) and print its guid",
      documentSave},
     {"document show", "GUID [--home DIR]", "print a document with its lines and total as JSON", documentShow},
     {"document convert", "GUID [--home DIR] [--user NAME]",

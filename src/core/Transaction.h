@@ -52,6 +52,7 @@ enum class LockClass : int {
     SundryNumbers = 53013,     // key: 0 the sundry kinds, 1 the sundry expenses
     BillsOfMaterials = 53012,  // key: 0 (definitions of manufactured materials, their numbers)
     WorkshopNumbers = 53010,   // key: a WorkshopTable (repair cards, ...)
+    FoodBills = 53011,         // key: 0 (every writer of food bills and quick-menu buttons)
 };
 enum class CatalogueTable : int { Materials = 1, Categories, Counterparties, Depots };
 // The numbered tables of the repair workshop.

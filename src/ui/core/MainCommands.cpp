@@ -31,6 +31,9 @@
 #include "ui/reports/MovementWindows.h"
 #include "ui/reports/SalesWindows.h"
 #include "ui/reports/StockWindows.h"
+#include "ui/restaurant/TBillFood_Form.h"
+#include "ui/restaurant/TSpeed_Form.h"
+#include "ui/restaurant/TTable_Form.h"
 #include "ui/trading/TRecForm.h"
 #include "ui/trading/TTrans_Form.h"
 #include "ui/trading/TTalabeaForm.h"
@@ -174,6 +177,12 @@ void addWindowOpeners(CommandTable& t) {
     t.setOpener(u"InventoryToOrder1", [](const CommandContext& c) { TToOrderForm(c.session, c.modes, c.parent).exec(); });
     t.setOpener(u"N28", [](const CommandContext& c) { TWininngs_Form(c.session, c.modes, c.parent).exec(); });
     t.setOpener(u"N20", [](const CommandContext& c) { TYearRepForm(c.session, c.modes, c.parent).exec(); });
+    // Restaurant: the table map, the bill (take-away from the menu, or a table's from the
+    // map with its number in c.modes.tableNumber) and the quick menu of a button group
+    // (c.modes.quickMenuGroup: -1 from the menu, a category from the bill window).
+    t.setOpener(u"N72", [](const CommandContext& c) { TTable_Form(c.session, c.modes, c.parent).exec(); });
+    t.setOpener(u"N73", [](const CommandContext& c) { TBillFood_Form(c.session, c.modes, c.parent).exec(); });
+    t.setOpener(u"N85", [](const CommandContext& c) { TSpeed_Form(c.session, c.modes, c.parent).exec(); });
 }
 
 }  // namespace tavrix::ui

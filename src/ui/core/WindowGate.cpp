@@ -100,7 +100,8 @@ CommandTable defaultCommands() {
     guarded("N64", {P::MaintenanceSettings});
     signedIn("N67");
     // Restaurant
-    for (const char* item : {"N72", "N73", "N74", "N76", "N71", "N78", "N79"}) signedIn(item);
+    for (const char* item : {"N72", "N73", "N74", "N76", "N71", "N78", "N79"})
+        t.add({QString::fromLatin1(item), {}, {}, true, false, {}, Module::Restaurant});
     // Manufacturing: the whole menu is guarded by its flag.
     for (const char* item : {"N80", "N81", "N84", "N82"}) guarded(item, {P::Manufacturing});
     // Reports
@@ -173,6 +174,7 @@ bool WindowGate::allowed(QStringView item) const {
     if (!c) return false;
     if (c->anyone) return true;
     if (!m_session.user) return false;
+    if (c->module && !m_session.options.moduleEnabled(*c->module)) return false;
     for (Permission p : c->needs)
         if (!m_session.can(p)) return false;
     return true;
@@ -187,9 +189,10 @@ bool WindowGate::run(QStringView item, QWidget* from, const WindowModes& modes) 
     const Command* c = m_table.find(item);
     if (!c) return false;
     if (!allowed(item)) {
-        MessageBox::error(parent, m_session.user
-                                      ? tr("ليس لديك صلاحية لتنفيذ هذا الأمر")
-                                      : tr("سجل الدخول أولاً"));
+        const bool moduleOff = c->module && !m_session.options.moduleEnabled(*c->module);
+        MessageBox::error(parent, !m_session.user ? tr("سجل الدخول أولاً")
+                                  : moduleOff     ? tr("هذا القسم غير مفعل في هذه النسخة")
+                                                  : tr("ليس لديك صلاحية لتنفيذ هذا الأمر"));
         return false;
     }
     if (!c->open) return false;  // its window comes later

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Options.h"
 #include "core/Permissions.h"
 #include "ui/core/WindowModes.h"
 
@@ -9,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -38,6 +40,9 @@ struct Command {
     bool dims = true;         // the main window dims while the window is open
     bool anyone = false;      // runs with nobody signed in (sign in, exit, about, help)
     QString confirmation;     // asked (OK / No) before the window opens
+    // The optional part of the program the command belongs to: refused while
+    // Options.ini's [Modules] leaves that part off.
+    std::optional<Module> module = std::nullopt;
 };
 
 // The commands of the program. What each command needs (flags, dimming, a

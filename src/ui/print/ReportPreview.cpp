@@ -70,6 +70,17 @@ std::unique_ptr<QPrinter> reportPrinter(const Session& session) {
 ReportPreview::ReportPreview(Session& session, print::Report report, QWidget* parent)
     : ReportPreview(session, std::move(report), reportPrinter(session), parent) {}
 
+ReportPreview::ReportPreview(Session& session, print::Report report, const QString& printerName,
+                             QWidget* parent)
+    : ReportPreview(session, std::move(report),
+                    [&printerName] {
+                        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+                        if (!printerName.isEmpty() && !QPrinterInfo::printerInfo(printerName).isNull())
+                            printer->setPrinterName(printerName);
+                        return printer;
+                    }(),
+                    parent) {}
+
 ReportPreview::ReportPreview(Session& session, print::Report report,
                              std::unique_ptr<QPrinter> printer, QWidget* parent)
     : QPrintPreviewDialog(printer.get(), parent),
@@ -181,6 +192,12 @@ void ReportPreview::askAndSaveXlsx() {
     dialog.setDefaultSuffix(QStringLiteral("xlsx"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     saveXlsx(dialog.selectedFiles().constFirst());
+}
+
+void previewReportOn(Session& session, const print::Report& report, const QString& printerName,
+                     QWidget* parent) {
+    ReportPreview preview(session, report, printerName, parent);
+    preview.exec();
 }
 
 bool printReport(Session& session, const print::Report& report) {

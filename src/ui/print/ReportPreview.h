@@ -36,6 +36,8 @@ class ReportPreview : public QPrintPreviewDialog {
     Q_OBJECT
 public:
     ReportPreview(Session& session, print::Report report, QWidget* parent = nullptr);
+    // The same on a given printer (the system's default when empty or unknown).
+    ReportPreview(Session& session, print::Report report, const QString& printerName, QWidget* parent);
     ~ReportPreview() override;
 
     const print::Report& report() const { return m_report; }
@@ -66,6 +68,11 @@ std::unique_ptr<QFileDialog> savePdfDialog(QWidget* parent, const QString& sugge
 // it as a workbook.
 void previewReport(Session& session, const print::Report& report, QWidget* parent);
 void previewReport(Session& session, const print::Report& report, const WorkbookTable& table, QWidget* parent);
+
+// Shows a report in the print preview on a given printer (a workstation's printer of a
+// document, such as the food bill's copies), modally.
+void previewReportOn(Session& session, const print::Report& report, const QString& printerName,
+                     QWidget* parent);
 
 // Prints a report on the chosen printer without a preview. False when the printer
 // could not be used.
