@@ -25,5 +25,6 @@ std::span<const Command> scaleCommands();
 std::span<const Command> documentListCommands();
 std::span<const Command> accountCommands();
 std::span<const Command> pricingCommands();
+std::span<const Command> safetyCommands();
 
 }  // namespace tavrix::cli
