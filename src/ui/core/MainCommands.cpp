@@ -22,6 +22,8 @@
 #include "ui/pricing/TMat_Price.h"
 #include "ui/pricing/TPrice_Mat_Form2.h"
 #include "ui/pricing/TUpdateDolar_Form.h"
+#include "ui/safety/BackupCommands.h"
+#include "ui/safety/TFixForm.h"
 #include "ui/trading/TRecForm.h"
 #include "ui/trading/TTrans_Form.h"
 #include "ui/trading/TTalabeaForm.h"
@@ -122,6 +124,11 @@ void addWindowOpeners(CommandTable& t) {
     t.setOpener(u"N69", [](const CommandContext& c) { TPrice_Mat_Form2(c.session, c.modes, c.parent).exec(); });
     t.setOpener(u"N86", [](const CommandContext& c) { TUpdateDolar_Form(c.session, c.modes, c.parent).exec(); });
     t.setOpener(u"N75", [](const CommandContext& c) { TMat_Price(c.session, c.modes, c.parent).exec(); });
+
+    // Backup, restore and the repair window.
+    t.setOpener(u"N4", backupToDisk);
+    t.setOpener(u"N5", restoreFromDisk);
+    t.setOpener(u"TFixForm", [](const CommandContext& c) { TFixForm(c.session, c.parent).exec(); });
 }
 
 }  // namespace tavrix::ui
