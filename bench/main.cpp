@@ -28,6 +28,8 @@
 #include "demo/DemoShop.h"
 #include "trading/InvoiceEntry.h"
 #include "trading/InvoiceLines.h"
+#include "core/Transaction.h"
+#include "trading/DocumentSums.h"
 #include "trading/InvoiceStore.h"
 #include "trading/StockAlerts.h"
 #include "trading/StockQuantity.h"
@@ -164,6 +166,14 @@ void benchEngine(const QString& engine, const Args& args) {
         std::fprintf(stderr, "%s: demo shop built in %.1f s\n", qPrintable(engine), seconds(t));
     }
     const int lines = db->scalar(QStringLiteral("SELECT COUNT(*) FROM pu00")).toInt();
+    {
+        // A shop reused from before documents kept their line sums gets them once here.
+        t.restart();
+        int filled = 0;
+        writeTransaction(*db, [&] { filled = fillDocumentLineSums(*db); });
+        if (filled) std::fprintf(stderr, "%s: line sums kept for %d documents in %.1f s\n",
+                                 qPrintable(engine), filled, seconds(t));
+    }
 
     const double floor = floorScan(*db);
     StockQuantities stock(*db);

@@ -4,6 +4,7 @@
 
 #include "core/Database.h"
 #include "core/Numbers.h"
+#include "trading/DocumentSums.h"
 #include "trading/InvoiceTotals.h"
 
 namespace tavrix {
@@ -20,11 +21,6 @@ QString marks(qsizetype n) {
     for (qsizetype i = 0; i < n; ++i) s += i ? QStringLiteral(",?") : QStringLiteral("?");
     return s;
 }
-
-// The columns sumDocuments reads after the document's key and its group.
-const QString kDocumentColumns = QStringLiteral(
-    "COALESCE(a.bdisc, 0), COALESCE(a.pr, 0), p.amount, p.price, p.bdisc, p.currval "
-    "FROM Au00 a LEFT JOIN pu00 p ON p.pguid = a.guid ");
 
 void finish(QHash<Guid, AccountBalance>& out) {
     for (AccountBalance& b : out) {
@@ -47,14 +43,27 @@ double documentValueOf(double lineSum, double discountPercent, double discountAm
     return lineSum - lineSum * discountPercent / 100 - discountAmount;
 }
 
-void AccountBalances::sumDocuments(const QString& sql, const QVariantList& params,
-                                   const std::function<void(const Guid&, double)>& add) {
+void AccountBalances::sumDocuments(const QString& group, const QString& condition,
+                                   const QVariantList& params,
+                                   const std::function<void(const QString&, double)>& add) {
+    // A document with a kept line sum is one row; one without is summed from its lines
+    // (a document without lines gives one row of empty line columns).
+    const QString sql = QStringLiteral(
+        "SELECT a.guid, %1, COALESCE(a.bdisc, 0), COALESCE(a.pr, 0), 1, s.lines, NULL, NULL, NULL "
+        "FROM Au00 a JOIN DocumentSums00 s ON s.guid = a.guid WHERE %2 "
+        "UNION ALL "
+        "SELECT a.guid, %1, COALESCE(a.bdisc, 0), COALESCE(a.pr, 0), 0, p.amount, p.price, p.bdisc, "
+        "p.currval FROM Au00 a LEFT JOIN pu00 p ON p.pguid = a.guid WHERE %2 "
+        "AND NOT EXISTS (SELECT 1 FROM DocumentSums00 s WHERE s.guid = a.guid)")
+                            .arg(group, condition);
     struct Sum {
         QString group;
-        double percent = 0, amount = 0, lines = 0;
+        double percent = 0, amount = 0, kept = 0;
+        bool isKept = false;
+        LineSum lines;
     };
     QHash<QString, Sum> documents;
-    QSqlQuery q = m_db.stream(sql, params);
+    QSqlQuery q = m_db.stream(sql, params + params);
     while (q.next()) {
         Sum& s = documents[q.value(0).toString()];
         if (s.group.isNull()) {
@@ -62,13 +71,18 @@ void AccountBalances::sumDocuments(const QString& sql, const QVariantList& param
             s.percent = q.value(2).toDouble();
             s.amount = q.value(3).toDouble();
         }
-        if (q.isNull(4)) continue;  // a document without lines
-        const QVariant rate = q.value(7);
-        s.lines += documentLineValue(q.value(4).toDouble(), q.value(5).toDouble(),
-                                     q.value(6).toDouble(), rate.isNull() ? 1.0 : rate.toDouble());
+        if (q.value(4).toInt() == 1) {
+            s.isKept = true;
+            s.kept = q.value(5).toDouble();
+            continue;
+        }
+        if (q.isNull(5)) continue;  // a document without lines
+        const QVariant rate = q.value(8);
+        s.lines.add(q.value(5).toDouble(), q.value(6).toDouble(), q.value(7).toDouble(),
+                    rate.isNull() ? 1.0 : rate.toDouble());
     }
     for (const Sum& s : std::as_const(documents))
-        add(Guid::fromText(s.group), documentValueOf(s.lines, s.percent, s.amount));
+        add(s.group, documentValueOf(s.isKept ? s.kept : s.lines.value(), s.percent, s.amount));
 }
 
 QHash<Guid, double> AccountBalances::documentValues(const QList<Guid>& documents) {
@@ -77,9 +91,10 @@ QHash<Guid, double> AccountBalances::documentValues(const QList<Guid>& documents
         const QList<Guid> part = documents.mid(from, kChunk);
         QVariantList params;
         for (const Guid& g : part) params << g;
-        sumDocuments(QStringLiteral("SELECT a.guid, a.guid, ") + kDocumentColumns +
-                         QStringLiteral("WHERE a.guid IN (%1)").arg(marks(part.size())),
-                     params, [&out](const Guid& doc, double value) { out.insert(doc, value); });
+        sumDocuments(QStringLiteral("a.guid"), QStringLiteral("a.guid IN (%1)").arg(marks(part.size())),
+                     params, [&out](const QString& doc, double value) {
+                         out.insert(Guid::fromText(doc), value);
+                     });
     }
     return out;
 }
@@ -115,11 +130,23 @@ void AccountBalances::addBalances(AccountKind kind, const QString& accounts,
     docParams += params;
     if (asOf) docParams << *asOf;
     sumDocuments(
-        QStringLiteral("SELECT a.guid, a.cguid, ") + kDocumentColumns +
-            QStringLiteral("WHERE a.ch = 1 AND a.typepay = 1 AND a.typef = ? AND a.cguid %1%2")
-                .arg(accounts,
-                     asOf ? QStringLiteral(" AND (a.chdate IS NULL OR a.chdate <= ?)") : QString()),
-        docParams, [&out](const Guid& account, double value) { out[account].documents += value; });
+        QStringLiteral("a.cguid"),
+        QStringLiteral("a.ch = 1 AND a.typepay = 1 AND a.typef = ? AND a.cguid %1%2")
+            .arg(accounts,
+                 asOf ? QStringLiteral(" AND (a.chdate IS NULL OR a.chdate <= ?)") : QString()),
+        docParams, [&out](const QString& account, double value) {
+            out[Guid::fromText(account)].documents += value;
+        });
+}
+
+QHash<int, double> AccountBalances::cashDocumentTotals(const QDate& from, const QDate& to) {
+    QHash<int, double> out;
+    sumDocuments(QStringLiteral("a.typef"),
+                 QStringLiteral("a.ch = 1 AND a.typepay = 0 AND a.typef IN (0, 1) AND a.cguid <> ? "
+                                "AND a.chdate BETWEEN ? AND ?"),
+                 {Guid::zero(), from, to},
+                 [&out](const QString& side, double value) { out[side.toInt()] += value; });
+    return out;
 }
 
 QHash<Guid, AccountBalance> AccountBalances::balances(AccountKind kind, const QList<Guid>& accounts,

@@ -66,16 +66,20 @@ public:
     QHash<Guid, AccountBalance> balancesOfKind(AccountKind kind,
                                                std::optional<QDate> asOf = std::nullopt);
 
+    // The summed values of the cash invoices (ch 1, typepay 0) of each side (typef)
+    // dated from..to (chdate), leaving out opening stock (the zero counterparty).
+    // Orders never count; a side without such documents is absent.
+    QHash<int, double> cashDocumentTotals(const QDate& from, const QDate& to);
+
 private:
     // `accounts` is a condition on a key column ("IN (...)" or a sub-select) with
     // its parameters.
     void addBalances(AccountKind kind, const QString& accounts, const QVariantList& params,
                      const std::optional<QDate>& asOf, QHash<Guid, AccountBalance>& out);
-    // Reads rows of (document, group key, bdisc, pr, amount, price, line bdisc,
-    // currval), one per line (a document without lines gives one row of empty line
-    // columns), and adds each document's value to its group.
-    void sumDocuments(const QString& sql, const QVariantList& params,
-                      const std::function<void(const Guid& group, double value)>& add);
+    // Adds the value of each document of Au00 (alias a) meeting `condition` to the
+    // group that the column expression `group` names (its text); `params` bind the condition.
+    void sumDocuments(const QString& group, const QString& condition, const QVariantList& params,
+                      const std::function<void(const QString& group, double value)>& add);
 
     Database& m_db;
 };

@@ -131,6 +131,25 @@ Lookup counterpartiesByNumberOrName(Database& db, CounterpartyKind kind) {
         [k] { return QVariantList{k}; });
 }
 
+Lookup linkedSuppliersByNumberOrName(Database& db) {
+    return numberOrName(
+        db,
+        QStringLiteral("SELECT cname, guid, num FROM Customer00 c WHERE Customer = 0 AND nnum = ? "
+                       "AND EXISTS (SELECT 1 FROM Connect_Table t WHERE t.SupGuid = c.guid) "
+                       "ORDER BY nnum") +
+            kLimit,
+        QStringLiteral("SELECT cname, guid, num FROM Customer00 c WHERE Customer = 0 AND cname "
+                       "LIKE ? AND EXISTS (SELECT 1 FROM Connect_Table t WHERE t.SupGuid = c.guid) "
+                       "ORDER BY nnum, num") +
+            kLimit);
+}
+
+Lookup sundryKindsByName(Database& db) {
+    return nameOnly(db, QStringLiteral("SELECT sname, guid, snum FROM Sundres00 WHERE sname LIKE ? "
+                                       "ORDER BY snum, guid") +
+                            kLimit);
+}
+
 Lookup allCounterpartiesByNumberOrName(Database& db) {
     return numberOrName(
         db,

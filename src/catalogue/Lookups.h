@@ -70,6 +70,8 @@ Lookup nameOnly(Database& db, QString nameSql, std::function<QVariantList()> fix
 
 // Family 2, customers or suppliers of one kind (accounts, statements, linked accounts).
 Lookup counterpartiesByNumberOrName(Database& db, CounterpartyKind kind);
+// Family 2, the suppliers linked to a customer account (Connect_Table), each once.
+Lookup linkedSuppliersByNumberOrName(Database& db);
 // Family 2 over customers and suppliers together.
 Lookup allCounterpartiesByNumberOrName(Database& db);
 // Family 2, categories by their number or name.
@@ -84,6 +86,8 @@ Lookup materialsByNumberOrName(Database& db);
 Lookup depotsByName(Database& db);
 Lookup categoriesByName(Database& db);
 Lookup materialsByName(Database& db);
+// Family 3: the kinds of sundry expense (Sundres00) by the start of their name.
+Lookup sundryKindsByName(Database& db);
 
 // Family 4: the text as a material code (exact number, then any barcode); a code
 // that finds nothing, or a material that has gone, falls back to names starting

@@ -8,7 +8,7 @@ std::span<const Command> allCommands() {
     static const std::vector<Command> all = [] {
         std::vector<Command> v;
         for (auto group : {coreCommands(), tradingCommands(), documentListCommands(), printCommands(),
-                           accountCommands(), pricingCommands(), scaleCommands(), safetyCommands()})
+                           accountCommands(), cashCommands(), pricingCommands(), scaleCommands(), safetyCommands()})
             v.insert(v.end(), group.begin(), group.end());
         return v;
     }();

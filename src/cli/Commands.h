@@ -26,5 +26,6 @@ std::span<const Command> documentListCommands();
 std::span<const Command> accountCommands();
 std::span<const Command> pricingCommands();
 std::span<const Command> safetyCommands();
+std::span<const Command> cashCommands();
 
 }  // namespace tavrix::cli

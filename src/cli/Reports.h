@@ -45,6 +45,10 @@ std::optional<ReportOutput> accountStatementTable(CliContext& ctx, Database& db)
 std::optional<ReportOutput> paymentsTable(CliContext& ctx, Database& db);
 std::optional<ReportOutput> creditBillsTable(CliContext& ctx, Database& db);
 
+// The cash box and the supplier-customer report (CashCommands.cpp).
+std::optional<ReportOutput> cashBoxTable(CliContext& ctx, Database& db);
+std::optional<ReportOutput> supplierCustomerTable(CliContext& ctx, Database& db);
+
 // The price list (PricingCommands.cpp).
 std::optional<ReportOutput> priceListTable(CliContext& ctx, Database& db);
 

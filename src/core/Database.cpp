@@ -67,6 +67,7 @@ Database::Database(QString connectionName, std::unique_ptr<Dialect> dialect,
       m_catalog(std::move(catalog)) {}
 
 Database::~Database() {
+    m_kept.clear();
     {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         if (db.isOpen()) db.close();
@@ -146,6 +147,10 @@ void Database::applySessionSettings() {
         execDirect(QStringLiteral("PRAGMA journal_mode=WAL"));
         execDirect(QStringLiteral("PRAGMA synchronous=FULL"));
         execDirect(QStringLiteral("PRAGMA busy_timeout=10000"));
+        // A page cache of up to 32 MB (the default is 2 MB): a unit of work that writes
+        // thousands of lines keeps its pages in memory instead of spilling them to the
+        // log before it commits, and reports over a large shop read less from disk.
+        execDirect(QStringLiteral("PRAGMA cache_size=-32768"));
     } else {
         execDirect(QStringLiteral("SET client_min_messages = warning"));
         execDirect(QStringLiteral("SET lock_timeout = '15s'"));
@@ -171,6 +176,12 @@ QSqlQuery Database::prepare(const QString& sql) {
     query.setForwardOnly(engine() == Engine::Sqlite);
     if (!query.prepare(sql)) throw DbError(query.lastError(), sql);
     return query;
+}
+
+QSqlQuery& Database::kept(const QString& sql) {
+    auto it = m_kept.find(sql);
+    if (it == m_kept.end()) it = m_kept.emplace(sql, prepare(sql)).first;
+    return it->second;
 }
 
 QSqlQuery Database::stream(const QString& sql, const QVariantList& params) {

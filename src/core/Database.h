@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <unordered_map>
 
 namespace tavrix {
 
@@ -40,6 +41,12 @@ public:
 
     // Prepares a statement for repeated use with run().
     QSqlQuery prepare(const QString& sql);
+    // A statement prepared once for this connection and kept for its life, for the
+    // writes run many times per unit of work (document lines, stock balances): on
+    // SQLite preparing a write compiles its triggers as well, which costs more than
+    // running it. Run it with run(); a kept statement that returns rows must be read
+    // to its end or finish()ed before the connection moves on.
+    QSqlQuery& kept(const QString& sql);
     void run(QSqlQuery& query, const QVariantList& params = {});
 
     // Prepares, binds and executes; the result is positioned before the first row.
@@ -72,6 +79,7 @@ private:
     QString m_catalog;
     int m_depth = 0;
     bool m_readOnly = false;
+    std::unordered_map<QString, QSqlQuery> m_kept;
 };
 
 // True for a catalog name that is safe as a file name and a database identifier.

@@ -49,6 +49,7 @@ enum class LockClass : int {
     DocumentNumbers = 53001,   // key: the document side (0 or 1)
     CatalogueNumbers = 53002,  // key: a CatalogueTable
     TransferNumbers = 53003,   // key: 0 (the one sequence of depot transfers)
+    SundryNumbers = 53013,     // key: 0 the sundry kinds, 1 the sundry expenses
 };
 enum class CatalogueTable : int { Materials = 1, Categories, Counterparties, Depots };
 

@@ -28,28 +28,25 @@ QVariantList values(const DocumentLineRow& l) {
 }  // namespace
 
 void DocumentLineWriter::insert(const Guid& document, const DocumentLineRow& line) {
-    if (!m_insert)
-        m_insert = m_db.prepare(QStringLiteral(
-            "INSERT INTO pu00(matguid, amount, price, nunit, bdisc, depGuid, guidcurr, num, currval, "
-            "vald, geft, unitguid, pguid) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     QVariantList params = values(line);
     params << document;
-    m_db.run(*m_insert, params);
+    m_db.run(m_db.kept(QStringLiteral(
+                 "INSERT INTO pu00(matguid, amount, price, nunit, bdisc, depGuid, guidcurr, num, currval, "
+                 "vald, geft, unitguid, pguid) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")),
+             params);
 }
 
 void DocumentLineWriter::update(const Guid& line, const DocumentLineRow& row) {
-    if (!m_update)
-        m_update = m_db.prepare(QStringLiteral(
-            "UPDATE pu00 SET matguid = ?, amount = ?, price = ?, nunit = ?, bdisc = ?, depGuid = ?, "
-            "guidcurr = ?, num = ?, currval = ?, vald = ?, geft = ?, unitguid = ? WHERE guid = ?"));
     QVariantList params = values(row);
     params << line;
-    m_db.run(*m_update, params);
+    m_db.run(m_db.kept(QStringLiteral(
+                 "UPDATE pu00 SET matguid = ?, amount = ?, price = ?, nunit = ?, bdisc = ?, depGuid = ?, "
+                 "guidcurr = ?, num = ?, currval = ?, vald = ?, geft = ?, unitguid = ? WHERE guid = ?")),
+             params);
 }
 
 void DocumentLineWriter::remove(const Guid& line) {
-    if (!m_delete) m_delete = m_db.prepare(QStringLiteral("DELETE FROM pu00 WHERE guid = ?"));
-    m_db.run(*m_delete, {line});
+    m_db.run(m_db.kept(QStringLiteral("DELETE FROM pu00 WHERE guid = ?")), {line});
 }
 
 }  // namespace tavrix

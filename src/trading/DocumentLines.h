@@ -29,8 +29,8 @@ struct DocumentLineRow {
     int gift = 0;
 };
 
-// Inserts, updates and deletes lines of pu00 with statements prepared once per
-// writer; part of the caller's unit of work.
+// Inserts, updates and deletes lines of pu00 with statements kept by the connection;
+// part of the caller's unit of work.
 class DocumentLineWriter {
 public:
     explicit DocumentLineWriter(Database& db) : m_db(db) {}
@@ -41,7 +41,6 @@ public:
 
 private:
     Database& m_db;
-    std::optional<QSqlQuery> m_insert, m_update, m_delete;
 };
 
 }  // namespace tavrix

@@ -5,6 +5,7 @@
 #include "core/Numbers.h"
 #include "core/Transaction.h"
 #include "trading/DocumentLines.h"
+#include "trading/DocumentSums.h"
 #include "trading/InvoiceChecks.h"
 #include "trading/StockMoves.h"
 
@@ -431,6 +432,7 @@ SavedInvoice InvoiceStore::write(const InvoiceDraft& d, const Guid& user) {
     }
     // An order moves no stock: its lines count only once it is converted.
     if (movesGoods(d.kind)) moves.apply(m_db);
+    keepDocumentLineSums(m_db, {saved.guid});
 
     if (updatesPurchasePrices(d.kind)) {
         // Row by row the later line wins, so keep the last price per material and unit.

@@ -108,7 +108,7 @@ double StockMoves::change(const Guid& material, const Guid& depot) const {
 
 void StockMoves::apply(Database& db) const {
     if (m_changes.empty()) return;
-    QSqlQuery upsert = db.prepare(QStringLiteral(
+    QSqlQuery& upsert = db.kept(QStringLiteral(
         "INSERT INTO MaterialAmounts00(matguid, depotguid, amount) VALUES(?, ?, ?) "
         "ON CONFLICT(matguid, depotguid) DO UPDATE SET amount = "
         "ROUND((COALESCE(MaterialAmounts00.amount, 0) + excluded.amount) * 1000) / 1000"));

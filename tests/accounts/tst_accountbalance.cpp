@@ -4,6 +4,7 @@
 
 #include "AccountFixture.h"
 #include "ReferenceBalance.h"
+#include "trading/DocumentSums.h"
 #include "accounts/AccountBalance.h"
 #include "core/Transaction.h"
 #include "support/TestShop.h"
@@ -179,6 +180,29 @@ private Q_SLOTS:
         QCOMPARE(values.size(), documents.size());
         for (const Guid& d : documents)
             QVERIFY(near(values.value(d), test::referenceDocumentValue(db, d)));
+
+        // Kept line sums give exactly what summing the lines gives: with some
+        // documents kept, with all, and after lines changed behind the save's back.
+        const auto customers = balances.balancesOfKind(AccountKind::Customer);
+        auto sameFigures = [&] {
+            const auto now = balances.documentValues(documents);
+            for (const Guid& d : documents) QCOMPARE(now.value(d), values.value(d));
+            const auto nowCustomers = balances.balancesOfKind(AccountKind::Customer);
+            for (auto it = customers.begin(); it != customers.end(); ++it)
+                QCOMPARE(nowCustomers.value(it.key()).balance, it.value().balance);
+        };
+        writeTransaction(db, [&] { keepDocumentLineSums(db, documents.mid(0, documents.size() / 2)); });
+        sameFigures();
+        int filled = 0;
+        writeTransaction(db, [&] { filled = fillDocumentLineSums(db); });
+        QCOMPARE(filled, int(documents.size() - documents.size() / 2));
+        sameFigures();
+        db.exec(QStringLiteral("UPDATE pu00 SET price = price + 1"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM DocumentSums00 s WHERE EXISTS "
+                                          "(SELECT 1 FROM pu00 p WHERE p.pguid = s.guid)")).toInt(), 0);
+        const auto changed = balances.documentValues(documents);
+        for (const Guid& d : documents)
+            QVERIFY(near(changed.value(d), test::referenceDocumentValue(db, d)));
     }
 };
 

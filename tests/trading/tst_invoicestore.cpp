@@ -23,7 +23,8 @@ QStringList snapshot(Database& db) {
     return tableRows(db, {QStringLiteral("SELECT guid, ordernum, num, typef, cguid, depGuid, notes FROM Au00"),
           QStringLiteral("SELECT guid, pguid, matguid, unitguid, amount, geft, depGuid, price FROM pu00"),
           QStringLiteral("SELECT matguid, depotguid, amount FROM MaterialAmounts00"),
-          QStringLiteral("SELECT guid, price1, price2, price3 FROM mat00")});
+          QStringLiteral("SELECT guid, price1, price2, price3 FROM mat00"),
+          QStringLiteral("SELECT guid, lines FROM DocumentSums00")});
 }
 
 }  // namespace
@@ -79,6 +80,28 @@ private Q_SLOTS:
         QCOMPARE(balance(w.db, w.m.guid, w.d1), -19.0);
         QCOMPARE(count(w.db, QStringLiteral("pu00")), 1);
         QCOMPARE(count(w.db, QStringLiteral("Au00")), 1);
+    }
+
+    // Every save keeps the document's line sum; a line changed by any other way drops
+    // it, so it is never stale.
+    void keptLineSumFollowsEverySave() {
+        World w;
+        auto kept = [&w](const Guid& doc) {
+            QSqlQuery q = w.db.exec(QStringLiteral("SELECT lines FROM DocumentSums00 WHERE guid = ?"), {doc});
+            return q.next() ? std::optional<double>(q.value(0).toDouble()) : std::nullopt;
+        };
+        const SavedInvoice saved = w.save(draft(DocumentKind::SalesInvoice, w.customer, w.d1,
+                                                {line(w.m, 2, 2, 70.25, 1), line(w.other, 1, 3, 10)}));
+        QCOMPARE(kept(saved.guid), std::optional<double>(170.5));
+        InvoiceDraft d = w.load(saved.guid);
+        d.lines[0].amount = 3;
+        d.removed << d.lines[1].guid;
+        w.save(d);
+        QCOMPARE(kept(saved.guid), std::optional<double>(210.75));
+        w.db.exec(QStringLiteral("UPDATE pu00 SET price = 1 WHERE pguid = ?"), {saved.guid});
+        QCOMPARE(kept(saved.guid), std::nullopt);
+        w.save(w.load(saved.guid));
+        QCOMPARE(kept(saved.guid), std::optional<double>(3.0));
     }
 
     void movedLineGoesBackToItsOldDepot() {
