@@ -88,7 +88,7 @@ endfunction()
 
 set(TAVRIX_LOGIC_LIBRARIES tavrix_core tavrix_catalogue tavrix_trading tavrix_accounts
     tavrix_print tavrix_reports tavrix_maintenance tavrix_restaurant tavrix_manufacturing
-    tavrix_pricing tavrix_demo)
+    tavrix_pricing tavrix_demo tavrix_safety)
 set(TAVRIX_UI_LIBRARIES tavrix_ui_widgets tavrix_ui_core tavrix_ui_catalogue tavrix_ui_trading
     tavrix_ui_accounts tavrix_ui_print tavrix_ui_reports tavrix_ui_maintenance
-    tavrix_ui_restaurant tavrix_ui_manufacturing tavrix_ui_pricing tavrix_ui_main)
+    tavrix_ui_restaurant tavrix_ui_manufacturing tavrix_ui_pricing tavrix_ui_safety tavrix_ui_main)

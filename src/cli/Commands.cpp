@@ -9,7 +9,7 @@ std::span<const Command> allCommands() {
         std::vector<Command> v;
         for (auto group : {coreCommands(), tradingCommands(), documentListCommands(), printCommands(),
                            accountCommands(), cashCommands(), pricingCommands(), manufacturingCommands(),
-                           workshopCommands(), restaurantCommands(), scaleCommands()})
+                           workshopCommands(), restaurantCommands(), safetyCommands(), scaleCommands()})
             v.insert(v.end(), group.begin(), group.end());
         return v;
     }();

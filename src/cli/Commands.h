@@ -25,6 +25,7 @@ std::span<const Command> scaleCommands();
 std::span<const Command> documentListCommands();
 std::span<const Command> accountCommands();
 std::span<const Command> pricingCommands();
+std::span<const Command> safetyCommands();
 std::span<const Command> cashCommands();
 std::span<const Command> manufacturingCommands();
 std::span<const Command> workshopCommands();

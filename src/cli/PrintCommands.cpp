@@ -269,6 +269,8 @@ const Command kCommands[] = {
 
 std::span<const Command> printCommands() { return kCommands; }
 
+QByteArray tableCsv(const ReportOutput& table) { return csvText(table); }
+
 QString csvNumber(double value) { return formatNumber(roundHalfEven(value, 3) + 0.0); }
 
 QString csvDate(const QDate& date) { return date.isValid() ? formatDate(date) : QString(); }

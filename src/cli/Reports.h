@@ -39,6 +39,10 @@ using BuildReportTable = std::optional<ReportOutput> (*)(CliContext&, Database&)
 QString csvNumber(double value);
 QString csvDate(const QDate& date);
 
+// A table as CSV text (UTF-8, header row, fields quoted where needed), as the reports
+// write it; other commands that print tables use it too.
+QByteArray tableCsv(const ReportOutput& table);
+
 // A date option given as yyyy-MM-dd; prints why and returns false for anything else.
 bool takeDateOption(CliContext& ctx, const QString& name, std::optional<QDate>& date);
 

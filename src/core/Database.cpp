@@ -136,22 +136,34 @@ std::unique_ptr<Database> Database::open(const ConnectionSettings& settings,
     std::unique_ptr<Database> result(
         new Database(name, std::move(dialect), settings, catalog));
     result->m_readOnly = readOnly;
-    if (readOnly) {
-        result->execDirect(QStringLiteral("PRAGMA busy_timeout=10000"));
-    } else if (settings.engine == Engine::Sqlite) {
-        result->execDirect(QStringLiteral("PRAGMA journal_mode=WAL"));
-        result->execDirect(QStringLiteral("PRAGMA synchronous=FULL"));
-        result->execDirect(QStringLiteral("PRAGMA busy_timeout=10000"));
+    result->applySessionSettings();
+    return result;
+}
+
+void Database::applySessionSettings() {
+    if (m_readOnly) {
+        execDirect(QStringLiteral("PRAGMA busy_timeout=10000"));
+    } else if (engine() == Engine::Sqlite) {
+        execDirect(QStringLiteral("PRAGMA journal_mode=WAL"));
+        execDirect(QStringLiteral("PRAGMA synchronous=FULL"));
+        execDirect(QStringLiteral("PRAGMA busy_timeout=10000"));
         // A page cache of up to 32 MB (the default is 2 MB): a unit of work that writes
         // thousands of lines keeps its pages in memory instead of spilling them to the
         // log before it commits, and reports over a large shop read less from disk.
-        result->execDirect(QStringLiteral("PRAGMA cache_size=-32768"));
+        execDirect(QStringLiteral("PRAGMA cache_size=-32768"));
     } else {
-        result->execDirect(QStringLiteral("SET client_min_messages = warning"));
-        result->execDirect(QStringLiteral("SET lock_timeout = '15s'"));
-        result->execDirect(QStringLiteral("SET idle_in_transaction_session_timeout = '10min'"));
+        execDirect(QStringLiteral("SET client_min_messages = warning"));
+        execDirect(QStringLiteral("SET lock_timeout = '15s'"));
+        execDirect(QStringLiteral("SET idle_in_transaction_session_timeout = '10min'"));
     }
-    return result;
+}
+
+void Database::reconnect() {
+    QSqlDatabase db = handle();
+    if (db.isOpen()) db.close();
+    m_depth = 0;
+    if (!db.open()) throw DbError(db.lastError());
+    applySessionSettings();
 }
 
 QSqlDatabase Database::handle() const { return QSqlDatabase::database(m_connectionName, false); }

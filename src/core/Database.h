@@ -35,6 +35,10 @@ public:
     // on read-only media): it can be read, and every unit of work is refused.
     bool readOnly() const { return m_readOnly; }
 
+    // Closes the connection and opens it again with the same settings (after the
+    // database behind the name was replaced). Throws DbError.
+    void reconnect();
+
     // Prepares a statement for repeated use with run().
     QSqlQuery prepare(const QString& sql);
     // A statement prepared once for this connection and kept for its life, for the
@@ -65,6 +69,7 @@ public:
     void setTransactionDepth(int depth) { m_depth = depth; }
 
 private:
+    void applySessionSettings();
     Database(QString connectionName, std::unique_ptr<Dialect> dialect, ConnectionSettings settings,
              QString catalog);
 

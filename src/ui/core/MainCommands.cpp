@@ -34,6 +34,8 @@
 #include "ui/restaurant/TBillFood_Form.h"
 #include "ui/restaurant/TSpeed_Form.h"
 #include "ui/restaurant/TTable_Form.h"
+#include "ui/safety/BackupCommands.h"
+#include "ui/safety/TFixForm.h"
 #include "ui/trading/TRecForm.h"
 #include "ui/trading/TTrans_Form.h"
 #include "ui/trading/TTalabeaForm.h"
@@ -183,6 +185,10 @@ void addWindowOpeners(CommandTable& t) {
     t.setOpener(u"N72", [](const CommandContext& c) { TTable_Form(c.session, c.modes, c.parent).exec(); });
     t.setOpener(u"N73", [](const CommandContext& c) { TBillFood_Form(c.session, c.modes, c.parent).exec(); });
     t.setOpener(u"N85", [](const CommandContext& c) { TSpeed_Form(c.session, c.modes, c.parent).exec(); });
+    // Backup, restore and the repair window.
+    t.setOpener(u"N4", backupToDisk);
+    t.setOpener(u"N5", restoreFromDisk);
+    t.setOpener(u"TFixForm", [](const CommandContext& c) { TFixForm(c.session, c.parent).exec(); });
 }
 
 }  // namespace tavrix::ui

@@ -34,5 +34,6 @@ void addPricingScenes(SceneList& scenes);
 void addManufacturingScenes(SceneList& scenes);
 void addMaintenanceScenes(SceneList& scenes);
 void addReportScenes(SceneList& scenes);
+void addSafetyScenes(SceneList& scenes);
 
 }  // namespace tavrix::ui::screens

@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
     ui::screens::addPricingScenes(scenes);
     ui::screens::addManufacturingScenes(scenes);
     ui::screens::addReportScenes(scenes);
+    ui::screens::addSafetyScenes(scenes);
 
     int failures = 0;
     for (const auto& scene : scenes) {

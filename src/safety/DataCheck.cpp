@@ -1,0 +1,298 @@
+#include "safety/DataCheck.h"
+
+#include "core/Database.h"
+#include "core/DbError.h"
+#include "core/Numbers.h"
+#include "core/ProgramHome.h"
+#include "core/Schema.h"
+#include "core/Transaction.h"
+#include "trading/DocumentKind.h"
+#include "trading/InvoiceStore.h"
+#include "trading/StockMoves.h"
+#include "trading/StockQuantity.h"
+
+#include <QSet>
+#include <QSqlQuery>
+
+#include <cmath>
+
+namespace tavrix::safety {
+
+namespace {
+
+// Kept figures are exact to three decimals; anything closer than half a thousandth
+// is the same figure.
+bool same(double a, double b) { return std::abs(a - b) < 0.0005; }
+
+QString quoted(const QString& identifier) {
+    QString q = identifier;
+    q.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + q + u'"';
+}
+
+QString figure(double v) { return formatNumber(roundHalfEven(v, 3)); }
+
+CheckFinding finding(const char* invariant, qint64 count, const QString& example) {
+    return {QString::fromLatin1(invariant), count == 0, count, count == 0 ? QString() : example};
+}
+
+bool adjustsBalance(DocumentKind kind) {
+    switch (kind) {
+        case DocumentKind::PurchaseOrder:
+        case DocumentKind::SalesOrder:
+        case DocumentKind::MaintenanceInvoice:
+        case DocumentKind::RestaurantPosting:
+        case DocumentKind::ConversionIn:
+        case DocumentKind::ConversionOut: return false;
+        default: return true;
+    }
+}
+
+struct StockSumRow {
+    double q1 = 0, q2 = 0, q3 = 0, gifts = 0;
+    bool operator==(const StockSumRow& o) const {
+        return same(q1, o.q1) && same(q2, o.q2) && same(q3, o.q3) && same(gifts, o.gifts);
+    }
+};
+
+std::map<std::pair<QString, QString>, StockSumRow> readSums(Database& db, const QString& sql) {
+    std::map<std::pair<QString, QString>, StockSumRow> rows;
+    QSqlQuery q = db.exec(sql);
+    while (q.next())
+        rows[{q.value(0).toString(), q.value(1).toString()}] =
+            StockSumRow{q.value(2).toDouble(), q.value(3).toDouble(), q.value(4).toDouble(), q.value(5).toDouble()};
+    return rows;
+}
+
+std::map<std::pair<Guid, Guid>, double> keptBalances(Database& db) {
+    std::map<std::pair<Guid, Guid>, double> kept;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT matguid, depotguid, amount FROM MaterialAmounts00"));
+    while (q.next())
+        kept[{Guid::fromText(q.value(0).toString()), Guid::fromText(q.value(1).toString())}] += q.value(2).toDouble();
+    return kept;
+}
+
+}  // namespace
+
+QStringList storedTables(Database& db) {
+    const QString sql =
+        db.engine() == Engine::Sqlite
+            ? QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite!_%' "
+                             "ESCAPE '!' ORDER BY name")
+            : QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = "
+                             "current_schema() AND table_type = 'BASE TABLE' ORDER BY table_name");
+    QStringList names;
+    QSqlQuery q = db.exec(sql);
+    while (q.next()) names << q.value(0).toString();
+    return names;
+}
+
+QMap<QString, qint64> tableRowCounts(Database& db) {
+    QMap<QString, qint64> counts;
+    // The names come from the database's own catalog; identifiers cannot be bound.
+    for (const QString& table : storedTables(db))
+        counts.insert(table, db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(quoted(table))).toLongLong());
+    return counts;
+}
+
+CheckFinding checkIntegrity(Database& db) {
+    if (db.engine() == Engine::Sqlite) {
+        QStringList problems;
+        QSqlQuery q = db.exec(QStringLiteral("PRAGMA integrity_check"));
+        while (q.next()) problems << q.value(0).toString();
+        if (problems == QStringList{QStringLiteral("ok")}) problems.clear();
+        return finding("integrity", problems.size(), problems.value(0));
+    }
+    qint64 failed = 0;
+    QString example;
+    for (const QString& table : storedTables(db)) {
+        try {
+            // Reading every row of a table makes the server look at every page.
+            db.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM %1) t").arg(quoted(table)));
+        } catch (const DbError& e) {
+            if (failed++ == 0) example = table + QStringLiteral(": ") + e.message();
+        }
+    }
+    return finding("integrity", failed, example);
+}
+
+CheckFinding checkSchema(Database& db, int expectedVersion) {
+    const int version = schema::currentVersion(db);
+    QSet<QString> present;
+    for (const QString& t : storedTables(db)) present.insert(t.toLower());
+    QStringList missing;
+    try {
+        for (const QString& t : schema::tableNames(schema::loadBootScript(bootScriptPath())))
+            if (!present.contains(t.toLower())) missing << t;
+    } catch (const std::runtime_error& e) {
+        missing << QString::fromStdString(e.what());
+    }
+    qint64 count = missing.size();
+    QString example = missing.isEmpty() ? QString() : QStringLiteral("missing table ") + missing.first();
+    if (version != expectedVersion) {
+        ++count;
+        example = QStringLiteral("version %1, expected %2").arg(version).arg(expectedVersion);
+    }
+    return finding("schema", count, example);
+}
+
+CheckFinding checkStockSums(Database& db) {
+    const auto kept = readSums(db, QStringLiteral("SELECT matguid, depguid, q1, q2, q3, gifts FROM StockSums00"));
+    const auto lines = readSums(
+        db, QStringLiteral("SELECT matguid, depguid, "
+                           "SUM(CASE WHEN unitclass = 1 THEN sign * amount ELSE 0 END), "
+                           "SUM(CASE WHEN unitclass = 2 THEN sign * amount ELSE 0 END), "
+                           "SUM(CASE WHEN unitclass = 3 THEN sign * amount ELSE 0 END), "
+                           "SUM(CASE WHEN unitclass > 0 THEN sign * geft ELSE 0 END) "
+                           "FROM StockLines GROUP BY matguid, depguid"));
+    qint64 count = 0;
+    QString example;
+    auto compare = [&](const std::pair<QString, QString>& key, const StockSumRow& k, const StockSumRow& l) {
+        if (k == l) return;
+        if (count++ == 0)
+            example = QStringLiteral("%1 %2: kept %3/%4/%5/%6, lines %7/%8/%9/%10")
+                          .arg(key.first, key.second, figure(k.q1), figure(k.q2), figure(k.q3), figure(k.gifts),
+                               figure(l.q1), figure(l.q2), figure(l.q3))
+                          .arg(figure(l.gifts));
+    };
+    for (const auto& [key, k] : kept) {
+        const auto it = lines.find(key);
+        compare(key, k, it == lines.end() ? StockSumRow{} : it->second);
+    }
+    for (const auto& [key, l] : lines)
+        if (!kept.count(key)) compare(key, StockSumRow{}, l);
+    return finding("stock-sums", count, example);
+}
+
+std::map<std::pair<Guid, Guid>, double> stockBalancesFromLines(Database& db) {
+    // The few documents whose lines leave the balance alone, by their kind.
+    QSet<QString> skipped;
+    QList<Guid> materials;
+    {
+        QSqlQuery q = db.exec(QStringLiteral("SELECT guid, typef, cguid, num, notes FROM Au00 WHERE ch = 1"));
+        while (q.next()) {
+            const DocumentKind kind = classifyDocument(q.value(1).toInt(), Guid::fromText(q.value(2).toString()), 1,
+                                                       q.value(3).toInt(), q.value(4).toString());
+            if (!adjustsBalance(kind)) skipped.insert(Guid::fromText(q.value(0).toString()).text());
+        }
+        QSqlQuery m = db.exec(QStringLiteral("SELECT guid FROM mat00"));
+        while (m.next()) materials << Guid::fromText(m.value(0).toString());
+    }
+    const QHash<Guid, MaterialUnits> units = readMaterialUnits(db, materials);
+    std::map<std::pair<Guid, Guid>, double> sums;
+    // Keys as the database returns them, read into keys once per distinct text.
+    QHash<QString, Guid> keys;
+    auto key = [&](const QString& text) {
+        auto it = keys.constFind(text);
+        if (it == keys.constEnd()) it = keys.insert(text, Guid::fromText(text));
+        return *it;
+    };
+    QSqlQuery q = db.stream(QStringLiteral("SELECT p.pguid, a.typef, p.matguid, p.depGuid, p.unitguid, p.amount, p.geft "
+                                           "FROM pu00 p JOIN Au00 a ON a.guid = p.pguid WHERE a.ch = 1"));
+    while (q.next()) {
+        if (!skipped.isEmpty() && skipped.contains(key(q.value(0).toString()).text())) continue;
+        const LineStock line{key(q.value(2).toString()), key(q.value(3).toString()), key(q.value(4).toString()),
+                             q.value(5).toDouble(), q.value(6).toInt()};
+        const double base = baseQuantityWithGift(units, line);
+        sums[{line.material, line.depot}] += q.value(1).toInt() == 0 ? base : -base;
+    }
+    for (auto& [pair, value] : sums) value = roundHalfEven(value, 3);
+    return sums;
+}
+
+CheckFinding checkStockBalances(Database& db) {
+    const auto kept = keptBalances(db);
+    const auto lines = stockBalancesFromLines(db);
+    qint64 count = 0;
+    QString example;
+    auto compare = [&](const std::pair<Guid, Guid>& key, double k, double l) {
+        if (same(k, l)) return;
+        if (count++ == 0)
+            example = QStringLiteral("%1 %2: kept %3, lines %4").arg(key.first.text(), key.second.text(), figure(k), figure(l));
+    };
+    for (const auto& [key, k] : kept) {
+        const auto it = lines.find(key);
+        compare(key, k, it == lines.end() ? 0.0 : it->second);
+    }
+    for (const auto& [key, l] : lines)
+        if (!kept.count(key)) compare(key, 0.0, l);
+    return finding("stock-balances", count, example);
+}
+
+CheckFinding checkOrphanLines(Database& db) {
+    QSqlQuery q = db.exec(QStringLiteral(
+        "SELECT COUNT(*), MIN(p.guid) FROM pu00 p WHERE NOT EXISTS (SELECT 1 FROM Au00 a WHERE a.guid = p.pguid)"));
+    q.next();
+    const qint64 count = q.value(0).toLongLong();
+    return finding("orphan-lines", count, QStringLiteral("line %1").arg(q.value(1).toString()));
+}
+
+QList<CheckFinding> checkData(Database& db) {
+    QList<CheckFinding> out;
+    out << checkIntegrity(db);
+    ReadSnapshot snapshot(db);
+    out << checkSchema(db, schema::latestVersion()) << checkStockSums(db) << checkStockBalances(db)
+        << checkOrphanLines(db);
+    return out;
+}
+
+SchemaRepair repairSchema(Database& db, const QString& bootScriptPath) {
+    const QString boot = schema::loadBootScript(bootScriptPath);
+    return writeTransaction(db, [&] {
+        SchemaRepair r;
+        r.fromVersion = schema::currentVersion(db);
+        r.toVersion = schema::apply(db, boot);
+        return r;
+    });
+}
+
+QList<NumberChange> repairNumbers(Database& db) {
+    return writeTransaction(db, [&] {
+        lockDocumentNumbers(db, 0);
+        lockDocumentNumbers(db, 1);
+        QList<NumberChange> changes;
+        {
+            QSqlQuery q = db.exec(QStringLiteral("SELECT guid, typef, ordernum, num FROM Au00 ORDER BY typef, num, guid"));
+            while (q.next()) {
+                const QString now = q.value(2).toString().trimmed();
+                const QString wanted = QString::number(q.value(3).toInt());
+                if (now != wanted)
+                    changes << NumberChange{Guid::fromText(q.value(0).toString()), q.value(1).toInt(), now, wanted};
+            }
+        }
+        QSqlQuery update = db.prepare(QStringLiteral("UPDATE Au00 SET ordernum = ? WHERE guid = ?"));
+        for (const NumberChange& c : changes) db.run(update, {c.newNumber, c.guid});
+        return changes;
+    });
+}
+
+QList<BalanceChange> repairStock(Database& db) {
+    return writeTransaction(db, [&] {
+        // No save may slip in between reading the lines and writing the balances
+        // (SQLite's write transaction already holds every other writer off).
+        if (db.engine() == Engine::Postgresql)
+            db.execDirect(QStringLiteral("LOCK TABLE Au00, pu00, MaterialAmounts00 IN SHARE ROW EXCLUSIVE MODE"));
+        const auto kept = keptBalances(db);
+        const auto lines = stockBalancesFromLines(db);
+        QList<BalanceChange> changes;
+        for (const auto& [key, k] : kept) {
+            const auto it = lines.find(key);
+            const double l = it == lines.end() ? 0.0 : it->second;
+            if (!same(k, l)) changes << BalanceChange{key.first, key.second, k, l};
+        }
+        for (const auto& [key, l] : lines)
+            if (!kept.count(key) && !same(l, 0)) changes << BalanceChange{key.first, key.second, 0, l};
+        QSqlQuery update = db.prepare(
+            QStringLiteral("UPDATE MaterialAmounts00 SET amount = ? WHERE matguid = ? AND depotguid = ?"));
+        QSqlQuery insert =
+            db.prepare(QStringLiteral("INSERT INTO MaterialAmounts00(matguid, depotguid, amount) VALUES(?, ?, ?)"));
+        for (const BalanceChange& c : changes) {
+            db.run(update, {c.newAmount, c.material, c.depot});
+            if (update.numRowsAffected() == 0) db.run(insert, {c.material, c.depot, c.newAmount});
+        }
+        StockQuantities(db).rebuild();
+        return changes;
+    });
+}
+
+}  // namespace tavrix::safety

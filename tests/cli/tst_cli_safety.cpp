@@ -1,0 +1,96 @@
+// tavrix-cli backup, restore, check and repair: what they print, their exit codes and
+// refusals that change nothing.
+#include "../safety/SafetyWorld.h"
+#include "safety/BackupFile.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QProcess>
+#include <QtTest>
+
+using namespace tavrix;
+using namespace tavrix::test;
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out, err;
+};
+
+Run cli(const TestShop& shop, const QStringList& args) {
+    QProcess p;
+    p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/tavrix-cli"),
+            QStringList{QStringLiteral("--home"), shop.home().dir()} + args);
+    p.waitForFinished(300000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
+            QString::fromUtf8(p.readAllStandardError()).trimmed()};
+}
+
+}  // namespace
+
+class TestCliSafety : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { TAVRIX_REQUIRE_ENGINE(); }
+
+    void backupCheckRepairRestore() {
+        InvoiceWorld w;
+        fillShop(w);
+        const Run backup = cli(w.shop, {QStringLiteral("backup")});
+        QCOMPARE(backup.exitCode, 0);
+        QCOMPARE(backup.out, w.shop.home().backupDir() + u'/' + safety::dayWeekYear(QDate::currentDate()));
+        QVERIFY(backup.err.endsWith(QStringLiteral("progress 100")));
+
+        Run check = cli(w.shop, {QStringLiteral("check")});
+        QCOMPARE(check.exitCode, 0);
+        QCOMPARE(check.out.split(u'\n').first(), QStringLiteral("invariant,status,count,example"));
+        QCOMPARE(check.out.count(QStringLiteral(",ok,0,")), 5);
+
+        w.db.exec(QStringLiteral("UPDATE MaterialAmounts00 SET amount = 2 WHERE matguid = ? AND depotguid = ?"),
+                  {w.m.guid, w.d1});
+        check = cli(w.shop, {QStringLiteral("check")});
+        QCOMPARE(check.exitCode, 1);
+        QVERIFY2(check.out.contains(QStringLiteral("stock-balances,fail,1,\"") + w.m.guid.text()), qPrintable(check.out));
+
+        const Run stock = cli(w.shop, {QStringLiteral("repair"), QStringLiteral("stock")});
+        QCOMPARE(stock.exitCode, 0);
+        QCOMPARE(stock.out, QStringLiteral("matguid,depguid,old,new\n%1,%2,2,19").arg(w.m.guid.text(), w.d1.text()));
+        QCOMPARE(cli(w.shop, {QStringLiteral("check")}).exitCode, 0);
+        QCOMPARE(cli(w.shop, {QStringLiteral("repair"), QStringLiteral("numbers")}).out,
+                 QStringLiteral("guid,typef,old,new"));
+        const Run schemaRun = cli(w.shop, {QStringLiteral("repair"), QStringLiteral("schema")});
+        QCOMPARE(schemaRun.out, QStringLiteral("from,to\n%1,%1").arg(schema::latestVersion()));
+
+        // A file that is no backup: refused, nothing written.
+        const QStringList rows = shopRows(w.db);
+        const Run refused = cli(w.shop, {QStringLiteral("restore"), w.shop.home().optionsPath()});
+        QVERIFY(refused.exitCode != 0);
+        QCOMPARE(refused.err.split(u'\n').last(), QStringLiteral("الملف ليس نسخة احتياطية من هذا البرنامج"));
+        QCOMPARE(shopRows(w.db), rows);
+
+        const Run dry = cli(w.shop, {QStringLiteral("restore"), backup.out, QStringLiteral("--dry-run")});
+        QCOMPARE(dry.exitCode, 0);
+        QVERIFY(dry.out.startsWith(QStringLiteral("checked,")));
+
+        if (w.db.engine() == Engine::Postgresql) {
+            // This test's own connection is another workstation.
+            const Run busy = cli(w.shop, {QStringLiteral("restore"), backup.out});
+            QVERIFY(busy.exitCode != 0);
+            QVERIFY2(busy.err.contains(QStringLiteral("محطات متصلة")), qPrintable(busy.err));
+            QCOMPARE(shopRows(w.db), rows);
+        }
+        const Run restored =
+            cli(w.shop, {QStringLiteral("restore"), backup.out, QStringLiteral("--disconnect-others")});
+        QCOMPARE(restored.exitCode, 0);
+        QVERIFY2(restored.out.contains(QStringLiteral("before-restore,")), qPrintable(restored.out));
+        auto again = w.shop.open();
+        // The backup was taken before the balance was tampered with: every invariant holds.
+        QString why;
+        QVERIFY2(allOk(*again, &why), qPrintable(why));
+        QCOMPARE(balance(*again, w.m.guid, w.d1), 19.0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliSafety)
+#include "tst_cli_safety.moc"

@@ -1,0 +1,142 @@
+#include "SafetyWorld.h"
+#include "core/DbError.h"
+#include "core/ProgramHome.h"
+
+#include <QtTest>
+
+using namespace tavrix;
+using namespace tavrix::test;
+using namespace tavrix::safety;
+
+namespace {
+
+CheckFinding findingOf(Database& db, const QString& invariant) {
+    for (const CheckFinding& f : checkData(db))
+        if (f.invariant == invariant) return f;
+    return {};
+}
+
+}  // namespace
+
+class TestDataCheck : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { TAVRIX_REQUIRE_ENGINE(); }
+
+    void cleanShopPasses() {
+        InvoiceWorld w;
+        fillShop(w);
+        // A maintenance invoice leaves the balance alone and still counts in the sums.
+        const Guid bill = insertReturningGuid(
+            w.db,
+            QStringLiteral("INSERT INTO Au00(typef, num, ordernum, cguid, depGuid, ch, notes) VALUES(1, 9, '9', ?, ?, 1, ?)"),
+            QVariantList{w.customer, w.d1, QString(maintenanceNotePrefix() + QStringLiteral("5"))});
+        w.db.exec(QStringLiteral("INSERT INTO pu00(pguid, num, matguid, unitguid, nunit, amount, depGuid) "
+                                 "VALUES(?, 1, ?, ?, 'قطعة', 2, ?)"),
+                  {bill, w.m.guid, w.m.u1, w.d1});
+        const QList<CheckFinding> all = checkData(w.db);
+        QStringList names;
+        for (const CheckFinding& f : all) {
+            names << f.invariant;
+            QVERIFY2(f.ok, qPrintable(f.invariant + u' ' + f.example));
+            QCOMPARE(f.count, 0);
+        }
+        QCOMPARE(names, (QStringList{"integrity", "schema", "stock-sums", "stock-balances", "orphan-lines"}));
+    }
+
+    void tamperedDataIsNamedAndRepaired_data() {
+        QTest::addColumn<QString>("tamper");
+        QTest::addColumn<QString>("invariant");
+        QTest::addColumn<int>("balanceChanges");
+        QTest::newRow("balance") << "UPDATE MaterialAmounts00 SET amount = amount + 5 WHERE matguid = ?"
+                                 << "stock-balances" << 1;
+        QTest::newRow("balance rows gone") << "DELETE FROM MaterialAmounts00 WHERE matguid = ?" << "stock-balances" << 1;
+        QTest::newRow("sum") << "UPDATE StockSums00 SET q2 = q2 - 1 WHERE matguid = ?" << "stock-sums" << 0;
+    }
+    void tamperedDataIsNamedAndRepaired() {
+        QFETCH(QString, tamper);
+        QFETCH(QString, invariant);
+        QFETCH(int, balanceChanges);
+        InvoiceWorld w;
+        fillShop(w);
+        const double kept = balance(w.db, w.m.guid, w.d1);
+        w.db.exec(tamper, {w.m.guid});
+        const CheckFinding f = findingOf(w.db, invariant);
+        QVERIFY(!f.ok);
+        QCOMPARE(f.count, 1);
+        QVERIFY2(f.example.contains(w.m.guid.text()), qPrintable(f.example));
+        const QList<BalanceChange> changes = repairStock(w.db);
+        QCOMPARE(changes.size(), balanceChanges);
+        if (balanceChanges) {
+            QCOMPARE(changes[0].material, w.m.guid);
+            QCOMPARE(changes[0].depot, w.d1);
+            QCOMPARE(changes[0].newAmount, kept);
+        }
+        QCOMPARE(balance(w.db, w.m.guid, w.d1), kept);
+        QString why;
+        QVERIFY2(allOk(w.db, &why), qPrintable(why));
+        QVERIFY(repairStock(w.db).isEmpty());
+    }
+
+    void orphanLinesAreNamed() {
+        InvoiceWorld w;
+        fillShop(w);
+        w.db.exec(QStringLiteral("INSERT INTO pu00(pguid, num, matguid, amount) VALUES(?, 1, ?, 1)"),
+                  {Guid::reserved(77), w.m.guid});
+        const CheckFinding f = findingOf(w.db, QStringLiteral("orphan-lines"));
+        QVERIFY(!f.ok);
+        QCOMPARE(f.count, 1);
+    }
+
+    // A repair that fails half-way changes nothing.
+    void failedRepairChangesNothing() {
+        InvoiceWorld w;
+        fillShop(w);
+        w.db.exec(QStringLiteral("DELETE FROM MaterialAmounts00"));
+        const QStringList before = shopRows(w.db);
+        // The balances are written, then the kept sums fail to be rebuilt.
+        addFailureTrigger(w.db, QStringLiteral("StockSums00"), QStringLiteral("1 = 1"));
+        QVERIFY_THROWS_EXCEPTION(DbError, repairStock(w.db));
+        QCOMPARE(shopRows(w.db), before);
+    }
+
+    void numbersBecomeTheSequence() {
+        InvoiceWorld w;
+        fillShop(w);
+        const Guid sale = w.save(draft(DocumentKind::SalesInvoice, w.customer, w.d1, {line(w.m, 1, 1, 9)})).guid;
+        w.db.exec(QStringLiteral("UPDATE Au00 SET ordernum = '77' WHERE guid = ?"), {sale});
+        const Guid leg = insertReturningGuid(
+            w.db, QStringLiteral("INSERT INTO Au00(typef, num, ordernum, depGuid, ch) VALUES(0, -4, '3', ?, 1)"), {w.d2});
+        const int num = w.db.scalar(QStringLiteral("SELECT num FROM Au00 WHERE guid = ?"), {sale}).toInt();
+        const QList<NumberChange> changes = repairNumbers(w.db);
+        QCOMPARE(changes.size(), 2);
+        for (const NumberChange& c : changes) {
+            if (c.guid == sale) {
+                QCOMPARE(c.oldNumber, QStringLiteral("77"));
+                QCOMPARE(c.newNumber, QString::number(num));
+                QCOMPARE(c.typef, 1);
+            } else {
+                QCOMPARE(c.guid, leg);
+                QCOMPARE(c.newNumber, QStringLiteral("-4"));
+            }
+        }
+        QCOMPARE(w.db.scalar(QStringLiteral("SELECT ordernum FROM Au00 WHERE guid = ?"), {leg}).toString().trimmed(),
+                 QStringLiteral("-4"));
+        QVERIFY(repairNumbers(w.db).isEmpty());
+    }
+
+    void schemaRepairIsHarmlessTwice() {
+        InvoiceWorld w;
+        fillShop(w);
+        const QStringList before = shopRows(w.db);
+        for (int i = 0; i < 2; ++i) {
+            const SchemaRepair r = repairSchema(w.db, bootScriptPath());
+            QCOMPARE(r.fromVersion, schema::latestVersion());
+            QCOMPARE(r.toVersion, schema::latestVersion());
+        }
+        QCOMPARE(shopRows(w.db), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDataCheck)
+#include "tst_datacheck.moc"
