@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
     ui::screens::addPrintScenes(scenes);
     ui::screens::addAccountScenes(scenes);
     ui::screens::addPricingScenes(scenes);
+    ui::screens::addCashScenes(scenes);
 
     int failures = 0;
     for (const auto& scene : scenes) {
