@@ -56,6 +56,8 @@ void benchPricing(Database& db, const QString& engine, const QString& tempDir);
 // Closing a repair card and the card's drop lists (WorkshopBench.cpp).
 void benchWorkshop(Database& db, const QString& engine);
 void benchReports(Database& db, const QString& engine, int lines, const QString& tempDir);
+// The cash box and the sundry expenses (CashBench.cpp).
+void benchCash(Database& db, const QString& engine);
 }  // namespace tavrix::bench
 
 using namespace tavrix;
@@ -358,6 +360,7 @@ void benchEngine(const QString& engine, const Args& args) {
 
     bench::benchPricing(*db, engine, dir.path());
     bench::benchWorkshop(*db, engine);
+    bench::benchCash(*db, engine);
     bench::benchReports(*db, engine, lines, dir.path());
     dropShop();
 }

@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 
 #include "accounts/AccountBalance.h"
+#include "catalogue/Materials.h"
 #include "core/Database.h"
 #include "core/DbError.h"
 #include "core/InputLimits.h"
@@ -24,7 +25,7 @@ QString amountMissing() {
     return tr("ادخل المبلغ");
 }
 QString notNumber() {
-    return tr("المبلغ ليس رقماً: ادخل أرقاماً ونقطة عشرية واحدة فقط");
+    return catalogue::materialMessages::notNumber(tr("المبلغ"));
 }
 QString dateMissing() {
     return tr("ادخل تاريخ التعديل");

@@ -172,9 +172,10 @@ private Q_SLOTS:
         addLine(s.db, sell, 1, 60);
         const Guid pay = addPayment(s.db, supplier, 20, 0, QDate(2026, 3, 4));
         const Guid receipt = addPayment(s.db, customer, 20, 1, QDate(2026, 3, 3));
+        const QString pdf = s.file(QStringLiteral("connect.pdf"));
         const Run r = s.run({QStringLiteral("report"), QStringLiteral("supplier-customer"),
                              QStringLiteral("--supplier"), supplier.text(), QStringLiteral("--csv"),
-                             QStringLiteral("-")});
+                             QStringLiteral("-"), QStringLiteral("--pdf"), pdf});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(csvOf(r),
                  (QStringList{QStringLiteral("date,entry,account,num,side,typepay,value,guid"),
@@ -183,6 +184,14 @@ private Q_SLOTS:
                               QStringLiteral("2026-03-03,receipt,customer,,,,20,") + receipt.text(),
                               QStringLiteral("2026-03-04,pay,supplier,,,,20,") + pay.text(),
                               QStringLiteral(",net,,,,,90,")}));
+        // The printed form: the net with " مدين", the payments' group with one line each.
+        const QStringList lines = pdfLines(pdf);
+        QVERIFY2(!lineWithCompact(lines, normalizedText(QStringLiteral("90 مدين"))).isEmpty(),
+                 qPrintable(lines.join(u'\n')));
+        QVERIFY(!lineWithCompact(lines, normalizedText(QStringLiteral("تحصيل دفعات"))).isEmpty());
+        QVERIFY(!lineWithCompact(lines, normalizedText(QStringLiteral("زبون-مورد"))).isEmpty());
+        QVERIFY(wordsOf(lineWithCompact(lines, QStringLiteral("2026-03-03"))).contains(normalizedText(QStringLiteral("قبض"))));
+        QVERIFY(wordsOf(lineWithCompact(lines, QStringLiteral("2026-03-04"))).contains(normalizedText(QStringLiteral("دفع"))));
         const Run none = s.run({QStringLiteral("report"), QStringLiteral("supplier-customer"),
                                 QStringLiteral("--supplier"), lonely.text(), QStringLiteral("--csv"),
                                 QStringLiteral("-")});

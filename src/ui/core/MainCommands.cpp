@@ -2,7 +2,12 @@
 
 #include "ui/accounts/TAcountPrint_Form.h"
 #include "ui/accounts/TLaterBill_Form.h"
+#include "ui/accounts/TBoxForm.h"
 #include "ui/accounts/TPayForm.h"
+#include "ui/accounts/TRep_Connect_Form.h"
+#include "ui/accounts/TSundres_Form.h"
+#include "ui/accounts/TSundres_Pay_Form.h"
+#include "ui/accounts/TUpBox_Form.h"
 #include "ui/catalogue/TAddress_Form.h"
 #include "ui/catalogue/TCategoryForm.h"
 #include "ui/catalogue/TConnect_Acounts_Form.h"
@@ -139,6 +144,12 @@ void addWindowOpeners(CommandTable& t) {
     t.setOpener(u"N38", [](const CommandContext& c) { TPayForm(c.session, c.modes, c.parent).exec(); });
     t.setOpener(u"N31", [](const CommandContext& c) { TAcountPrint_Form(c.session, c.modes, c.parent).exec(); });
     t.setOpener(u"N32", [](const CommandContext& c) { TLaterBill_Form(c.session, c.modes, c.parent).exec(); });
+    // The cash box, sundries and the supplier-customer report.
+    t.setOpener(u"N33", [](const CommandContext& c) { TBoxForm(c.session, c.modes, c.parent).exec(); });
+    t.setOpener(u"N45", [](const CommandContext& c) { TUpBox_Form(c.session, c.modes, c.parent).exec(); });
+    t.setOpener(u"N34", [](const CommandContext& c) { TSundres_Form(c.session, c.modes, c.parent).exec(); });
+    t.setOpener(u"N35", [](const CommandContext& c) { TSundres_Pay_Form(c.session, c.modes, c.parent).exec(); });
+    t.setOpener(u"N88", [](const CommandContext& c) { TRep_Connect_Form(c.session, c.modes, c.parent).exec(); });
 
     // Repair workshop: a new card from the menu and the toolbar (tefxSpeedButton10 runs
     // N66), a given card from the alert box and the invoice window.

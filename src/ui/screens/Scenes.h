@@ -35,5 +35,6 @@ void addManufacturingScenes(SceneList& scenes);
 void addMaintenanceScenes(SceneList& scenes);
 void addReportScenes(SceneList& scenes);
 void addSafetyScenes(SceneList& scenes);
+void addCashScenes(SceneList& scenes);
 
 }  // namespace tavrix::ui::screens

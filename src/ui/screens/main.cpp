@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
     ui::screens::addManufacturingScenes(scenes);
     ui::screens::addReportScenes(scenes);
     ui::screens::addSafetyScenes(scenes);
+    ui::screens::addCashScenes(scenes);
 
     int failures = 0;
     for (const auto& scene : scenes) {
