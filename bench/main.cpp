@@ -51,6 +51,8 @@
 namespace tavrix::bench {
 // Bulk price change and price list on the shop (PricingBench.cpp).
 void benchPricing(Database& db, const QString& engine, const QString& tempDir);
+// Bills of materials and the conversions report (ManufacturingBench.cpp).
+void benchManufacturing(Database& db, const QString& engine);
 }  // namespace tavrix::bench
 
 using namespace tavrix;
@@ -331,6 +333,7 @@ void benchEngine(const QString& engine, const Args& args) {
     std::fflush(stdout);
 
     bench::benchPricing(*db, engine, dir.path());
+    bench::benchManufacturing(*db, engine);
 
     db.reset();
     if (settings.engine == Engine::Postgresql) {
