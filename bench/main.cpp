@@ -58,6 +58,8 @@ void benchWorkshop(Database& db, const QString& engine);
 void benchReports(Database& db, const QString& engine, int lines, const QString& tempDir);
 // The cash box and the sundry expenses (CashBench.cpp).
 void benchCash(Database& db, const QString& engine);
+// Bills of materials and the conversions report (ManufacturingBench.cpp).
+void benchManufacturing(Database& db, const QString& engine);
 }  // namespace tavrix::bench
 
 using namespace tavrix;
@@ -361,6 +363,7 @@ void benchEngine(const QString& engine, const Args& args) {
     bench::benchPricing(*db, engine, dir.path());
     bench::benchWorkshop(*db, engine);
     bench::benchCash(*db, engine);
+    bench::benchManufacturing(*db, engine);
     bench::benchReports(*db, engine, lines, dir.path());
     dropShop();
 }

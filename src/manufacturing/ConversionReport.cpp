@@ -44,7 +44,8 @@ ConversionReportData conversionReport(Database& db, const QDate& from, const QDa
         sql += QStringLiteral(" AND c.matguid2 = ?");
         params << data.material;
     }
-    sql += QStringLiteral(" ORDER BY c.condate, c.num, c.guid");
+    // The order of the index on (condate, num): rows come sorted without a sort step.
+    sql += QStringLiteral(" ORDER BY c.condate, c.num");
     QSqlQuery q = db.exec(sql, params);
     while (q.next()) {
         ConversionReportRow r;
