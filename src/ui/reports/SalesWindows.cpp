@@ -139,7 +139,8 @@ TYearRepForm::TYearRepForm(Session& session, const WindowModes&, QWidget* parent
     m_grid = makeReportGrid(this, QStringLiteral("MatStr"), yearlySalesGrid({}).value(0), {14});
     m_grid->setColumnWidth(0, 70);
     m_grid->setColumnWidth(1, 180);
-    for (int c = 2; c < 16; ++c) m_grid->setColumnWidth(c, 60);
+    for (int c = 2; c < 14; ++c) m_grid->setColumnWidth(c, 60);
+    m_grid->setColumnWidth(15, 100);
     QPushButton* show = button(QStringLiteral("TeButton1"), tr("اظهار"));
     QPushButton* exportButton = button(QStringLiteral("TeButton2"), QStringLiteral("Expot To Excel"));
     connect(show, &QPushButton::clicked, this, &TYearRepForm::showYear);
