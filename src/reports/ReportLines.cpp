@@ -88,7 +88,7 @@ const QString kLineColumns = QStringLiteral(
     "p.geft, p.num, p.vald");
 
 struct Header {
-    Guid counterparty;
+    Guid guid, counterparty;
     int typef = 0, num = 0;
     QDate date;
 };
@@ -163,10 +163,10 @@ public:
         if (rc != SQLITE_DONE) throw DbError(QString::fromUtf8(sqlite3_errmsg(m_handle)) + u'\n' + sql);
     }
 
-    // The line columns after the document's key, into `line`.
+    // The line columns after the document's key, into `line` (the caller sets the
+    // document's own columns).
     void fill(const Row& row, ReportLine& line) {
         sqlite3_stmt* st = row.statement;
-        line.document = guid(st, 0);
         line.material = guid(st, 1);
         line.depot = guid(st, 2);
         line.unit = guid(st, 3);
@@ -246,6 +246,7 @@ void readLines(Database& db, const LineQuery& query, const std::function<void(co
                                 query.documentParams);
         while (q.next()) {
             Header h;
+            h.guid = Guid::fromText(q.value(0).toString());
             h.counterparty = Guid::fromText(q.value(1).toString());
             h.typef = q.value(2).toInt();
             h.num = q.value(3).toInt();
@@ -273,11 +274,12 @@ void readLines(Database& db, const LineQuery& query, const std::function<void(co
     auto emitRow = [&](const SqliteLines::Row& row) {
         const auto h = headers.constFind(row.document);
         if (h == headers.constEnd()) return;
+        reader.fill(row, line);
+        line.document = h->guid;
         line.counterparty = h->counterparty;
         line.typef = h->typef;
         line.docnum = h->num;
         line.date = h->date;
-        reader.fill(row, line);
         each(line);
     };
     if (keyChunks.isEmpty()) {

@@ -7,6 +7,8 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace tavrix::reports {
 
 namespace {
@@ -83,6 +85,12 @@ StockAtDate::StockAtDate(Database& db, const QDate& earliestDay, const QList<Gui
         query.lines = QStringLiteral("p.matguid IN (%1)").arg(marks(materials.size()));
         for (const Guid& m : materials) query.lineParams << m;
     }
+    struct Entry {
+        int material;
+        qint64 day;
+        double quantity;
+    };
+    std::vector<Entry> entries;
     readLines(db, query, [&](const ReportLine& line) {
         const auto u = unitsOf.constFind(line.material);
         if (!materials.isEmpty() && u == unitsOf.constEnd()) return;
@@ -90,12 +98,27 @@ StockAtDate::StockAtDate(Database& db, const QDate& earliestDay, const QList<Gui
             stockFactor(u == unitsOf.constEnd() ? nullptr : &*u, line.unit, line.unitName);
         if (!factor) return;
         const double quantity = line.amount * *factor * (line.typef == 0 ? 1 : -1);
-        if (line.date.isValid())
-            m_after[line.material][line.date] += quantity;
-        else
+        if (!line.date.isValid()) {
             m_never[line.material] += quantity;
+            return;
+        }
+        auto index = m_index.constFind(line.material);
+        if (index == m_index.constEnd()) index = m_index.insert(line.material, int(m_index.size()));
+        entries.push_back({*index, line.date.toJulianDay(), quantity});
     });
-    // Each day's entry becomes the sum of the lines dated on and after it.
+    // Sorted by material and day, summed per day, then each day's entry becomes the sum
+    // of the lines dated on and after it.
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.material != b.material ? a.material < b.material : a.day < b.day;
+    });
+    m_after.resize(m_index.size());
+    for (const Entry& e : entries) {
+        auto& days = m_after[e.material];
+        if (!days.empty() && days.back().first == e.day)
+            days.back().second += e.quantity;
+        else
+            days.push_back({e.day, e.quantity});
+    }
     for (auto& days : m_after) {
         double after = 0;
         for (auto it = days.rbegin(); it != days.rend(); ++it) {
@@ -108,14 +131,16 @@ StockAtDate::StockAtDate(Database& db, const QDate& earliestDay, const QList<Gui
 double StockAtDate::at(const Guid& material, const QDate& day) const {
     Q_ASSERT(day >= m_earliest);
     double quantity = m_kept.value(material, 0.0) - m_never.value(material, 0.0);
-    const auto days = m_after.constFind(material);
-    if (days != m_after.constEnd()) {
-        const auto next = days->upper_bound(day);
-        if (next != days->end()) quantity -= next->second;
+    const auto index = m_index.constFind(material);
+    if (index != m_index.constEnd()) {
+        const auto& days = m_after[*index];
+        const qint64 d = day.toJulianDay();
+        const auto next = std::upper_bound(days.begin(), days.end(), d,
+                                           [](qint64 value, const std::pair<qint64, double>& e) { return value < e.first; });
+        if (next != days.end()) quantity -= next->second;
     }
     return snap(quantity);
 }
-
 QList<SupplierStockGroup> SupplierStockReport::compute(const std::optional<Guid>& supplier) {
     ReadSnapshot snapshot(m_db);
     QList<SupplierStockGroup> groups;

@@ -10,7 +10,7 @@
 #include <QList>
 #include <QString>
 
-#include <map>
+#include <vector>
 #include <optional>
 
 namespace tavrix {
@@ -72,8 +72,10 @@ private:
     QDate m_earliest;
     QHash<Guid, double> m_kept;   // all lines, dated or not
     QHash<Guid, double> m_never;  // lines without a date
-    // Per material: the lines dated after the earliest day, summed per day.
-    QHash<Guid, std::map<QDate, double>> m_after;
+    // Per material (by its index): the days after the earliest day that have lines, in
+    // order, each with the sum of the lines dated on it and after it.
+    QHash<Guid, int> m_index;
+    std::vector<std::vector<std::pair<qint64, double>>> m_after;
 };
 
 // --- Stock per supplier ("Inventory By Supplier") --------------------------------

@@ -73,7 +73,9 @@ QPushButton* ReportWindow::button(const QString& objectName, const QString& text
 
 void ReportWindow::finish(const QList<QPushButton*>& commands, const QString& exitName, QWidget* body) {
     auto* layout = new QVBoxLayout(this);
+    // Two fields side by side (the dates) share the width; a field alone spans both.
     m_fields->setColumnStretch(1, 1);
+    m_fields->setColumnStretch(3, 1);
     layout->addLayout(m_fields);
     if (body)
         layout->addWidget(body, 1);

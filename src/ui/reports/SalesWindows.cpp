@@ -129,6 +129,7 @@ TYearRepForm::TYearRepForm(Session& session, const WindowModes&, QWidget* parent
     m_year->setObjectName(QStringLiteral("TRYear"));
     m_year->setMaxLength(4);
     m_year->setLayoutDirection(Qt::LeftToRight);
+    m_year->setMaximumWidth(120);
     m_year->installEventFilter(new YearFilter(m_year));
     addField(m_year, tr("السنة"), 0, 0, 1);
     m_depot = new LookupField(this, QStringLiteral("TDepName"), QStringLiteral("DepGuid"),
@@ -136,7 +137,10 @@ TYearRepForm::TYearRepForm(Session& session, const WindowModes&, QWidget* parent
                               catalogue::RowDisplay::NumberSpacedDashName);
     addField(m_depot, tr("المستودع"), 1, 0, 1);
     m_grid = makeReportGrid(this, QStringLiteral("MatStr"), yearlySalesGrid({}).value(0), {14});
-    m_grid->setColumnWidth(1, 200);
+    m_grid->setColumnWidth(0, 70);
+    m_grid->setColumnWidth(1, 180);
+    for (int c = 2; c < 14; ++c) m_grid->setColumnWidth(c, 60);
+    m_grid->setColumnWidth(15, 100);
     QPushButton* show = button(QStringLiteral("TeButton1"), tr("اظهار"));
     QPushButton* exportButton = button(QStringLiteral("TeButton2"), QStringLiteral("Expot To Excel"));
     connect(show, &QPushButton::clicked, this, &TYearRepForm::showYear);

@@ -92,6 +92,7 @@ QComboBox* makeStatusBox(QWidget* parent) {
     auto* box = new QComboBox(parent);
     box->setObjectName(QStringLiteral("CBLB"));
     box->addItems({QStringLiteral("duty"), QStringLiteral("Bonded"), QStringLiteral("ShrinKage")});
+    box->setMaximumWidth(160);
     return box;
 }
 

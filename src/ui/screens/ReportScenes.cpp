@@ -68,7 +68,7 @@ void seedTrade(Session& s) {
                                "ON CONFLICT (matguid, depotguid) DO NOTHING"), {materials[m].first, depots[0]});
     }
     for (int d = 0; d < 4; ++d)
-        document(1, customer, 10 - 3 * d, ++number, {{d, 3.0 + d, 0, {}}, {d + 2, 1.5 * (d + 1), 1, {}}});
+        document(1, customer, 35 * d, ++number, {{d, 3.0 + d, 0, {}}, {d + 2, 1.5 * (d + 1), 1, {}}});
     document(1, suppliers[0], 0, -4, {{1, 5, 0, {}}});
     document(0, suppliers[0], 0, -4, {{1, 5, 1, {}}});
 }

@@ -6,12 +6,14 @@
 #include "support/Modal.h"
 #include "support/TestShop.h"
 #include "ui/core/WindowModes.h"
+#include "ui/print/ReportPreview.h"
 #include "ui/reports/MovementWindows.h"
 #include "ui/reports/SalesWindows.h"
 #include "ui/reports/StockWindows.h"
 #include "ui/widgets/EditGrid.h"
 #include "ui/widgets/LookupField.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
@@ -106,6 +108,19 @@ private Q_SLOTS:
         QCOMPARE(report->groups.size(), 2);
         QCOMPARE(report->groups[0].rows.size(), 1);
         QCOMPARE(report->groups[0].rows[0].values[2].toDouble(), 19.0);
+        // The preview of a report with its rows saves them as a workbook too.
+        {
+            test::Answers answers;
+            ReportPreview preview(*m_session, *report);
+            preview.setWorkbookTable({{{QStringLiteral("row"), QStringLiteral("quantity")},
+                                       {QStringLiteral("line"), QStringLiteral("19")}},
+                                      {1}});
+            QVERIFY(preview.findChild<QAction*>(QStringLiteral("SaveXlsx")));
+            const QString file = m_session->home.filePath(QStringLiteral("quantities.xlsx"));
+            QVERIFY(preview.saveXlsx(file));
+            QTRY_COMPARE(answers.doneNotices, 1);
+            QVERIFY(QFile::exists(file));
+        }
         auto card = open<TMaterMovone>();
         child<LookupField>(card.get(), "MatName")->setChoice(QStringLiteral("مادة 1"), m_a.guid);
         const auto lines = card->report();
