@@ -31,5 +31,6 @@ void addTradingScenes(SceneList& scenes);
 void addPrintScenes(SceneList& scenes);
 void addAccountScenes(SceneList& scenes);
 void addPricingScenes(SceneList& scenes);
+void addRestaurantScenes(SceneList& scenes);
 
 }  // namespace tavrix::ui::screens

@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
     ui::screens::addPrintScenes(scenes);
     ui::screens::addAccountScenes(scenes);
     ui::screens::addPricingScenes(scenes);
+    ui::screens::addRestaurantScenes(scenes);
 
     int failures = 0;
     for (const auto& scene : scenes) {
@@ -65,7 +66,8 @@ int main(int argc, char** argv) {
         } else {
             std::printf("%s\n", qPrintable(file));
         }
-        window->close();
+        // Hidden, not closed: a window that asks before closing (the food bill) would wait.
+        window->hide();
     }
     return failures == 0 ? 0 : 1;
 }
