@@ -36,5 +36,6 @@ void addMaintenanceScenes(SceneList& scenes);
 void addReportScenes(SceneList& scenes);
 void addSafetyScenes(SceneList& scenes);
 void addCashScenes(SceneList& scenes);
+void addRestaurantScenes(SceneList& scenes);
 
 }  // namespace tavrix::ui::screens

@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
     ui::screens::addReportScenes(scenes);
     ui::screens::addSafetyScenes(scenes);
     ui::screens::addCashScenes(scenes);
+    ui::screens::addRestaurantScenes(scenes);
 
     int failures = 0;
     for (const auto& scene : scenes) {
@@ -70,7 +71,8 @@ int main(int argc, char** argv) {
         } else {
             std::printf("%s\n", qPrintable(file));
         }
-        window->close();
+        // Hidden, not closed: a window that asks before closing (the food bill) would wait.
+        window->hide();
     }
     return failures == 0 ? 0 : 1;
 }
