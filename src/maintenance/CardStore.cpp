@@ -447,7 +447,7 @@ SavedCard CardStore::write(const CardDraft& d, const CardFigures& f, const Guid&
                 line.price = l.price;
                 inv.lines << line;
             }
-            saved.bill = InvoiceStore(m_db).saveGenerated(inv, user).guid;
+            saved.bill = InvoiceStore(m_db).writeGenerated(inv, user).guid;
             bill = saved.bill;
         }
         QSqlQuery q = m_db.exec(QStringLiteral("UPDATE Conserving00 SET guidBill = ?, CHClose = 1 "

@@ -65,7 +65,7 @@ int sideOf(DocumentKind kind) { return info(kind).side; }
 bool movesGoods(DocumentKind kind) { return info(kind).movesGoods; }
 bool isEnteredByHand(DocumentKind kind) { return info(kind).byHand; }
 
-bool adjustsStockBalance(DocumentKind kind) {
+bool movesStockBalance(DocumentKind kind) {
     return movesGoods(kind) && !isGenerated(kind);
 }
 

@@ -277,7 +277,7 @@ SavedInvoice InvoiceStore::save(const InvoiceDraft& in, const Guid& user) {
     }
 }
 
-SavedInvoice InvoiceStore::saveGenerated(const InvoiceDraft& in, const Guid& user) {
+SavedInvoice InvoiceStore::writeGenerated(const InvoiceDraft& in, const Guid& user) {
     if (!isGenerated(in.kind) || !in.guid.isNull())
         throw UserError(QCoreApplication::translate("Invoice", "لا تحفظ نافذة الفواتير هذا النوع من المستندات"));
     const InvoiceDraft d = checked(in);
@@ -339,7 +339,7 @@ SavedInvoice InvoiceStore::write(const InvoiceDraft& d, const Guid& user) {
     // Whether the lines move the stock balance: a stored document keeps the rule of the
     // kind it was made as (a billed repair card edited as a sales invoice moves nothing,
     // since its lines were never adjusted).
-    bool adjustsBalance = adjustsStockBalance(d.kind);
+    bool adjustsBalance = movesStockBalance(d.kind);
     if (existing) {
         const KindFilter f = invoiceListFilter(d.kind);
         QSqlQuery q = m_db.exec(QStringLiteral("SELECT ordernum, num, cguid, typef, ch, notes FROM Au00 "
@@ -354,7 +354,7 @@ SavedInvoice InvoiceStore::write(const InvoiceDraft& d, const Guid& user) {
         saved.num = q.value(1).toInt();
         storedCounterparty = guidOf(q.value(2));
         adjustsBalance = adjustsBalance &&
-                         adjustsStockBalance(classifyDocument(q.value(3).toInt(), storedCounterparty,
+                         movesStockBalance(classifyDocument(q.value(3).toInt(), storedCounterparty,
                                                               q.value(4).toInt(), saved.num,
                                                               q.value(5).toString()));
         saved.number = d.number.value_or(storedNumber);

@@ -67,7 +67,7 @@ public:
     // lock and next number, the same checks, the one line writer. It moves no stock
     // balance. Throws InvoiceCheckError or UserError when a check refuses it and DbError
     // when the database fails; the caller's unit of work then rolls back.
-    SavedInvoice saveGenerated(const InvoiceDraft& draft, const Guid& user);
+    SavedInvoice writeGenerated(const InvoiceDraft& draft, const Guid& user);
 
     // Orders (OrderConversion.cpp). Converts a purchase or sales order into an invoice
     // of its side, in one unit of work: `pending`, the order as the window holds it,
