@@ -44,6 +44,7 @@ private Q_SLOTS:
         QTest::newRow("payments") << "N38" << "TPayForm";
         QTest::newRow("account statement") << "N31" << "TAcountPrint_Form";
         QTest::newRow("credit bills") << "N32" << "TLaterBill_Form";
+        QTest::newRow("new maintenance card") << "N66" << "TConserving_Form";
     }
     void commandOpensItsWindow() {
         QFETCH(QString, command);
