@@ -2,6 +2,7 @@
 //
 //   tavrix-bench [--engine sqlite|postgresql|both] [--materials N] [--depots N]
 //                [--lines N] [--lines-per-document K] [--sample N] [--db FILE]
+//                [--only safety]
 //
 // For each engine it fills a new database with the demo shop (or reuses the embedded
 // one given with --db) and measures:
@@ -53,6 +54,7 @@
 namespace tavrix::bench {
 // Bulk price change and price list on the shop (PricingBench.cpp).
 void benchPricing(Database& db, const QString& engine, const QString& tempDir);
+void benchSafety(Database& db, const QString& engine, const QString& tempDir);
 }  // namespace tavrix::bench
 
 using namespace tavrix;
@@ -67,6 +69,7 @@ struct Args {
     int linesPerDocument = 10;
     int sample = 200;
     QString sqliteFile;  // --db FILE: keep the embedded shop there and reuse it
+    bool safetyOnly = false;  // --only safety: only the check, backup and restore
 };
 
 double seconds(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e9; }
@@ -164,6 +167,15 @@ void benchEngine(const QString& engine, const Args& args) {
         });
         if (settings.engine == Engine::Postgresql) db->execDirect(QStringLiteral("VACUUM ANALYZE"));
         std::fprintf(stderr, "%s: demo shop built in %.1f s\n", qPrintable(engine), seconds(t));
+    }
+    if (args.safetyOnly) {
+        bench::benchSafety(*db, engine, dir.path());
+        db.reset();
+        if (settings.engine == Engine::Postgresql) {
+            auto admin = Database::open(settings, QStringLiteral("postgres"));
+            admin->execDirect(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(settings.catalog));
+        }
+        return;
     }
     const int lines = db->scalar(QStringLiteral("SELECT COUNT(*) FROM pu00")).toInt();
     {
@@ -341,6 +353,7 @@ void benchEngine(const QString& engine, const Args& args) {
     std::fflush(stdout);
 
     bench::benchPricing(*db, engine, dir.path());
+    bench::benchSafety(*db, engine, dir.path());
 
     db.reset();
     if (settings.engine == Engine::Postgresql) {
@@ -359,6 +372,7 @@ int main(int argc, char** argv) {
     static const char kUsage[] =
         "usage: tavrix-bench [--engine sqlite|postgresql|both] [--materials N] [--depots N]\n"
         "                    [--lines N] [--lines-per-document K] [--sample N] [--db FILE]\n"
+        "                    [--only safety]\n"
         "Fills a demo shop on each engine and prints the measured times.\n";
     if (argv2.contains(u"--help") || argv2.contains(u"-h")) {
         std::fputs(kUsage, stdout);
@@ -379,6 +393,7 @@ int main(int argc, char** argv) {
         else if (k == u"--lines-per-document") args.linesPerDocument = v.toInt();
         else if (k == u"--sample") args.sample = v.toInt();
         else if (k == u"--db") args.sqliteFile = v;
+        else if (k == u"--only" && v == u"safety") args.safetyOnly = true;
         else {
             std::fprintf(stderr, "unknown option %s\n%s", qPrintable(k), kUsage);
             return 2;
