@@ -2,6 +2,7 @@
 //
 //   tavrix-bench [--engine sqlite|postgresql|both] [--materials N] [--depots N]
 //                [--lines N] [--lines-per-document K] [--sample N] [--db FILE]
+//                [--only safety]
 //
 // For each engine it fills a new database with the demo shop (or reuses the embedded
 // one given with --db) and measures:
@@ -60,6 +61,7 @@ void benchReports(Database& db, const QString& engine, int lines, const QString&
 void benchCash(Database& db, const QString& engine);
 // Bills of materials and the conversions report (ManufacturingBench.cpp).
 void benchManufacturing(Database& db, const QString& engine);
+void benchSafety(Database& db, const QString& engine, const QString& tempDir);
 }  // namespace tavrix::bench
 
 using namespace tavrix;
@@ -74,7 +76,7 @@ struct Args {
     int linesPerDocument = 10;
     int sample = 200;
     QString sqliteFile;  // --db FILE: keep the embedded shop there and reuse it
-    QString only;        // --only reports: only the report figures
+    QString only;        // --only reports|safety: only those figures
 };
 
 double seconds(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e9; }
@@ -172,6 +174,15 @@ void benchEngine(const QString& engine, const Args& args) {
         });
         if (settings.engine == Engine::Postgresql) db->execDirect(QStringLiteral("VACUUM ANALYZE"));
         std::fprintf(stderr, "%s: demo shop built in %.1f s\n", qPrintable(engine), seconds(t));
+    }
+    if (args.only == u"safety") {
+        bench::benchSafety(*db, engine, dir.path());
+        db.reset();
+        if (settings.engine == Engine::Postgresql) {
+            auto admin = Database::open(settings, QStringLiteral("postgres"));
+            admin->execDirect(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(settings.catalog));
+        }
+        return;
     }
     const int lines = db->scalar(QStringLiteral("SELECT COUNT(*) FROM pu00")).toInt();
     {
@@ -365,6 +376,7 @@ void benchEngine(const QString& engine, const Args& args) {
     bench::benchCash(*db, engine);
     bench::benchManufacturing(*db, engine);
     bench::benchReports(*db, engine, lines, dir.path());
+    bench::benchSafety(*db, engine, dir.path());
     dropShop();
 }
 
@@ -378,7 +390,7 @@ int main(int argc, char** argv) {
     static const char kUsage[] =
         "usage: tavrix-bench [--engine sqlite|postgresql|both] [--materials N] [--depots N]\n"
         "                    [--lines N] [--lines-per-document K] [--sample N] [--db FILE]\n"
-        "                    [--only reports]\n"
+        "                    [--only reports|safety]\n"
         "Fills a demo shop on each engine and prints the measured times.\n";
     if (argv2.contains(u"--help") || argv2.contains(u"-h")) {
         std::fputs(kUsage, stdout);

@@ -1,4 +1,5 @@
 // backup, restore, check and repair: the data safety tools without windows.
+#include "accounts/BalanceRollover.h"
 #include "cli/CliContext.h"
 #include "cli/Commands.h"
 #include "cli/Reports.h"
@@ -8,6 +9,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <optional>
 
 namespace tavrix::cli {
 
@@ -104,6 +107,27 @@ int repair(CliContext& ctx) {
     return 0;
 }
 
+// rollover [--date yyyy-MM-dd] [--user NAME]
+int rollover(CliContext& ctx) {
+    std::optional<QDate> date;
+    if (!takeDateOption(ctx, QStringLiteral("date"), date)) return 2;
+    const std::optional<QString> userName = ctx.takeOption(QStringLiteral("user"));
+    if (!ctx.noArgumentsLeft()) return 2;
+    Database* db = ctx.database();
+    if (!db) return 1;
+    const std::optional<User> user = ctx.user(*db, userName);
+    if (!user) return 1;
+    const RolloverResult r = BalanceRollover(*db, ctx.home().backupDir())
+                                 .run(date.value_or(QDate::currentDate()), *user, progressLines(ctx));
+    ctx.out() << "backup," << QDir::toNativeSeparators(r.backupFile) << '\n'
+              << "accounts," << r.accounts << '\n'
+              << "cash," << csvNumber(r.cash) << '\n'
+              << "opening-stock," << (r.openingStock.isNull() ? QString() : r.openingStock.text()) << ','
+              << r.openingLines << '\n';
+    ctx.out().flush();
+    return 0;
+}
+
 const Command kCommands[] = {
     {"backup", "[FILE]", "write a verified backup (default: BackUp/ and the name of today); prints the file", backup},
     {"restore", "FILE [--dry-run] [--disconnect-others]",
@@ -111,6 +135,8 @@ const Command kCommands[] = {
     {"check", "", "check the data: CSV invariant,status,count,example; exit 1 when one fails", check},
     {"repair", "schema|numbers|stock", "repair the schema, the document numbers or the stock balances; CSV of changes",
      repair},
+    {"rollover", "[--date yyyy-MM-dd] [--user NAME]",
+     "the yearly balance rollover after a verified backup; progress on stderr", rollover},
 };
 
 }  // namespace

@@ -159,6 +159,8 @@ void Database::applySessionSettings() {
 }
 
 void Database::reconnect() {
+    // Statements prepared on the old connection die with it.
+    m_kept.clear();
     QSqlDatabase db = handle();
     if (db.isOpen()) db.close();
     m_depth = 0;

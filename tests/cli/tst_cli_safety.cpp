@@ -90,6 +90,22 @@ private Q_SLOTS:
         QVERIFY2(allOk(*again, &why), qPrintable(why));
         QCOMPARE(balance(*again, w.m.guid, w.d1), 19.0);
     }
+
+    void rolloverPrintsWhatItCarried() {
+        InvoiceWorld w;
+        fillShop(w);
+        const Run r = cli(w.shop, {QStringLiteral("rollover"), QStringLiteral("--date"), QStringLiteral("2022-01-01")});
+        QCOMPARE(r.exitCode, 0);
+        const QStringList lines = r.out.split(u'\n');
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines[0], QStringLiteral("backup,") + w.shop.home().backupDir() + QStringLiteral("/تدوير ارصدة بتاريخ 1-52-2022"));
+        QVERIFY(lines[2].startsWith(QStringLiteral("cash,")));
+        QVERIFY(lines[3].startsWith(QStringLiteral("opening-stock,{")));
+        QVERIFY(lines[3].endsWith(QStringLiteral(",2")));  // two materials in the first depot
+        QVERIFY(r.err.contains(QStringLiteral("progress 75")));
+        const Run bad = cli(w.shop, {QStringLiteral("rollover"), QStringLiteral("--date"), QStringLiteral("1-1-2022")});
+        QVERIFY(bad.exitCode != 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCliSafety)

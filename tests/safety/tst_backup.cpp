@@ -80,6 +80,17 @@ private Q_SLOTS:
 
     // Backup, change, restore: the backed-up data comes back, also in a fresh home.
     void roundTrip() {
+        try {
+            roundTripSteps();
+        } catch (const InvoiceSaveError& e) {
+            QFAIL(qPrintable(e.message() + u' ' + e.detail()));
+        } catch (const UserError& e) {
+            QFAIL(qPrintable(e.message()));
+        }
+    }
+
+private:
+    void roundTripSteps() {
         InvoiceWorld w;
         fillShop(w);
         const QStringList before = shopRows(w.db);
@@ -125,6 +136,7 @@ private Q_SLOTS:
         QCOMPARE(shopRows(w.db), changed);
     }
 
+private Q_SLOTS:
     void badFilesAreRefused_data() {
         QTest::addColumn<QString>("damage");
         QTest::addColumn<QString>("message");

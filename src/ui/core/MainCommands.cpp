@@ -41,6 +41,7 @@
 #include "ui/restaurant/TTable_Form.h"
 #include "ui/safety/BackupCommands.h"
 #include "ui/safety/TFixForm.h"
+#include "ui/safety/TTadoer_Form.h"
 #include "ui/trading/TRecForm.h"
 #include "ui/trading/TTrans_Form.h"
 #include "ui/trading/TTalabeaForm.h"
@@ -200,6 +201,7 @@ void addWindowOpeners(CommandTable& t) {
     t.setOpener(u"N4", backupToDisk);
     t.setOpener(u"N5", restoreFromDisk);
     t.setOpener(u"TFixForm", [](const CommandContext& c) { TFixForm(c.session, c.parent).exec(); });
+    t.setOpener(u"N15", [](const CommandContext& c) { TTadoer_Form(c.session, c.parent).exec(); });
 }
 
 }  // namespace tavrix::ui

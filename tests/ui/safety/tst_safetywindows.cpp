@@ -6,6 +6,9 @@
 #include "trading/InvoiceStore.h"
 #include "ui/safety/BackupCommands.h"
 #include "ui/safety/TFixForm.h"
+#include "ui/safety/TTadoer_Form.h"
+
+#include <QProgressBar>
 
 #include <QLabel>
 #include <QMessageBox>
@@ -92,6 +95,36 @@ private Q_SLOTS:
         QVERIFY(!restoreFrom(s, nullptr, shop.home().optionsPath()));
         QCOMPARE(refused, QStringLiteral("الملف ليس نسخة احتياطية من هذا البرنامج"));
         QCOMPARE(count(*s.db, QStringLiteral("mat00")), 1);
+    }
+
+    void rolloverWindowHoldsWhileRunning() {
+        TestShop shop;
+        Session& s = shop.session();
+        const TestMaterial m = addMaterial(*s.db, QStringLiteral("1"));
+        const Guid depot = addDepot(*s.db, 1);
+        const Guid supplier = addCounterparty(*s.db, 0, 1, QStringLiteral("مورد"));
+        InvoiceStore(*s.db).save(draft(DocumentKind::PurchaseInvoice, supplier, depot, {line(m, 1, 4, 10)}), s.userGuid());
+
+        TTadoer_Form w(s);
+        w.show();
+        QCOMPARE(w.windowTitle(), QStringLiteral("تدوير الارصدة"));
+        w.showRunning(75);
+        QVERIFY(!w.findChild<QPushButton*>(QStringLiteral("TeButton1"))->isEnabled());
+        QVERIFY(!w.findChild<QPushButton*>(QStringLiteral("TeButton2"))->isEnabled());
+        w.close();
+        QVERIFY(w.isVisible());
+        w.reject();
+        QVERIFY(w.isVisible());
+
+        TTadoer_Form idle(s);
+        idle.show();
+        click(&idle, "TeButton1");
+        QVERIFY(!idle.running());
+        QCOMPARE(idle.findChild<QProgressBar*>(QStringLiteral("ProgressBar1"))->value(), 100);
+        QCOMPARE(count(*s.db, QStringLiteral("Au00")), 1);  // the opening stock alone
+        QCOMPARE(balance(*s.db, m.guid, depot), 4.0);
+        click(&idle, "TeButton2");
+        QVERIFY(!idle.isVisible());
     }
 };
 
