@@ -122,7 +122,7 @@ void TMainForm::wireOwnCommands() {
         modes.maintenanceCard = card;
         modes.loadFirstCard = true;
         modes.hideCardNavigation = true;
-        // Opens the card once the maintenance card window is wired in (MainCommands).
+        // The repair-card window opens on that card (MainCommands wires the route).
         m_gate->run(u"MaintenanceCard", this, modes);
     });
 }

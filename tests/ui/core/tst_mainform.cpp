@@ -454,11 +454,20 @@ private Q_SLOTS:
         date->setDate(day1);
         QCOMPARE(nums(), QStringList{"1"});
 
+        // A double click opens that card in the repair-card window.
         QSignalSpy requested(box, &ConservingAlertBox::cardRequested);
+        QString opened, openedCard;
+        onNextModal([&](QWidget* w) {
+            opened = w->objectName();
+            if (auto* key = w->findChild<QLineEdit*>(QStringLiteral("TGuid"))) openedCard = key->text();
+            w->close();
+        });
         Q_EMIT grid->cellDoubleClicked(0, 2);
         QCOMPARE(requested.size(), 1);
-        QCOMPARE(requested.first().first().value<Guid>().text(),
-                 db.scalar(QStringLiteral("SELECT guid FROM Conserving00 WHERE Num = 1")).toString());
+        const QString card1 = db.scalar(QStringLiteral("SELECT guid FROM Conserving00 WHERE Num = 1")).toString();
+        QCOMPARE(requested.first().first().value<Guid>().text(), card1);
+        QCOMPARE(opened, QStringLiteral("TConserving_Form"));
+        QCOMPARE(openedCard, card1);
 
         child<QToolButton>(box, "tefxSpeedButton9")->click();  // refresh: every open card
         QCOMPARE(state->currentIndex(), 3);
