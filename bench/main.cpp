@@ -16,7 +16,7 @@
 //   - saving and converting a 50-line order, the order list's first and next step,
 //     the number search and the next number.
 // PostgreSQL is reached through TAVRIX_BENCH_PG_HOST / _PORT / _USER (scripts/bench
-// starts a throwaway server and sets them).
+// starts a throwaway server and sets them); TAVRIX_BENCH_PG_DB reuses a kept shop database.
 #include "../tests/trading/ReferenceStock.h"
 #include "accounts/AccountStatement.h"
 #include "accounts/PaymentStore.h"
@@ -134,7 +134,11 @@ ConnectionSettings settingsFor(const QString& engine, const Args& args, const QS
         s.port = qEnvironmentVariableIntValue("TAVRIX_BENCH_PG_PORT");
         s.windowsSignIn = false;
         s.loginName = qEnvironmentVariable("TAVRIX_BENCH_PG_USER", QStringLiteral("postgres"));
-        s.catalog = QStringLiteral("tavrix_bench_") + QUuid::createUuid().toString(QUuid::Id128).left(10);
+        // TAVRIX_BENCH_PG_DB names a shop database to reuse (and keep); otherwise a new
+        // one is filled and dropped at the end.
+        s.catalog = qEnvironmentVariable("TAVRIX_BENCH_PG_DB");
+        if (s.catalog.isEmpty())
+            s.catalog = QStringLiteral("tavrix_bench_") + QUuid::createUuid().toString(QUuid::Id128).left(10);
     } else {
         s.sqliteFile = args.sqliteFile.isEmpty() ? tempDir + QStringLiteral("/bench.db") : args.sqliteFile;
     }
@@ -144,6 +148,7 @@ ConnectionSettings settingsFor(const QString& engine, const Args& args, const QS
 void benchEngine(const QString& engine, const Args& args) {
     QTemporaryDir dir;
     const ConnectionSettings settings = settingsFor(engine, args, dir.path());
+    const bool keepShop = !qEnvironmentVariableIsEmpty("TAVRIX_BENCH_PG_DB");
     if (settings.engine == Engine::Postgresql && settings.serverName.isEmpty()) {
         std::fprintf(stderr, "postgresql: TAVRIX_BENCH_PG_HOST not set, skipped\n");
         return;
@@ -180,7 +185,7 @@ void benchEngine(const QString& engine, const Args& args) {
         db.reset();
         if (settings.engine == Engine::Postgresql) {
             auto admin = Database::open(settings, QStringLiteral("postgres"));
-            admin->execDirect(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(settings.catalog));
+            if (!keepShop) admin->execDirect(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(settings.catalog));
         }
         return;
     }
@@ -197,7 +202,7 @@ void benchEngine(const QString& engine, const Args& args) {
         db.reset();
         if (settings.engine == Engine::Postgresql) {
             auto admin = Database::open(settings, QStringLiteral("postgres"));
-            admin->execDirect(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(settings.catalog));
+            if (!keepShop) admin->execDirect(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(settings.catalog));
         }
     };
     if (args.only == u"reports") {
