@@ -30,43 +30,6 @@ void report(const BalanceRollover::Progress& progress, int percent) {
     if (progress) progress(percent);
 }
 
-// The kept-sum triggers on the lines and headers change StockSums00 once per deleted
-// row; for a year of lines that is most of the rollover's time. They are taken off
-// for the deletes and put back in the same unit of work, and the sums rebuilt once.
-class StockTriggersOff {
-public:
-    explicit StockTriggersOff(Database& db) : m_db(db) {
-        if (db.engine() == Engine::Postgresql) {
-            QSqlQuery q = db.exec(QStringLiteral(
-                "SELECT t.tgname, c.relname FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
-                "WHERE NOT t.tgisinternal AND c.relname IN ('pu00', 'au00') AND t.tgname LIKE '%stock%'"));
-            while (q.next()) m_triggers << std::pair{q.value(0).toString(), q.value(1).toString()};
-            // Names from the server's own catalog; identifiers cannot be bound.
-            for (const auto& [name, table] : m_triggers)
-                db.execDirect(QStringLiteral("ALTER TABLE %1 DISABLE TRIGGER %2").arg(table, name));
-            return;
-        }
-        QSqlQuery q = db.exec(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND "
-                                             "lower(tbl_name) IN ('pu00', 'au00') AND name LIKE '%stock%'"));
-        while (q.next()) m_triggers << std::pair{q.value(0).toString(), q.value(1).toString()};
-        q.finish();
-        for (const auto& [name, sql] : m_triggers) db.execDirect(QStringLiteral("DROP TRIGGER %1").arg(name));
-    }
-    void restore() {
-        if (m_db.engine() == Engine::Postgresql) {
-            for (const auto& [name, table] : m_triggers)
-                m_db.execDirect(QStringLiteral("ALTER TABLE %1 ENABLE TRIGGER %2").arg(table, name));
-        } else {
-            for (const auto& [name, sql] : m_triggers) m_db.execDirect(sql);
-        }
-        StockQuantities(m_db).rebuild();
-    }
-
-private:
-    Database& m_db;
-    QList<std::pair<QString, QString>> m_triggers;
-};
-
 }  // namespace
 
 namespace rollover_messages {
@@ -128,7 +91,9 @@ RolloverResult BalanceRollover::run(const QDate& date, const User& user, const P
             for (const auto& [account, amount] : opening) m_db.run(setOpening, {amount, account});
             result.accounts = int(opening.size());
 
-            StockTriggersOff triggers(m_db);
+            // The kept-sum triggers would change StockSums00 once per deleted row, most of
+            // the rollover's time for a year of lines: off for the deletes, sums rebuilt once.
+            StockSumTriggersOff triggers(m_db);
             // Pending orders (ch 0) are not movements: they stay with their lines.
             m_db.execDirect(QStringLiteral(
                 "DELETE FROM pu00 WHERE NOT EXISTS (SELECT 1 FROM Au00 a WHERE a.guid = pu00.pguid AND a.ch = 0)"));
@@ -145,7 +110,7 @@ RolloverResult BalanceRollover::run(const QDate& date, const User& user, const P
             m_db.execDirect(QStringLiteral("DELETE FROM ConvPart00 WHERE NOT EXISTS (SELECT 1 FROM Conserving00 c "
                                            "WHERE c.guid = ConvPart00.pguid AND COALESCE(c.WorkStat, 0) <> 3)"));
             m_db.execDirect(QStringLiteral("DELETE FROM Conserving00 WHERE WorkStat = 3"));
-            triggers.restore();
+            triggers.rebuild();
             report(progress, 90);
 
             m_db.exec(QStringLiteral("INSERT INTO UpBox00(DecOrInc, NowAmount, DateUp, Notes, Amount) "

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QStorageInfo>
 #include <QUrl>
@@ -186,6 +187,45 @@ QSqlQuery& Database::kept(const QString& sql) {
     return it->second;
 }
 
+void Database::eachKept(const QString& sql, const QVariantList& params,
+                        const std::function<void(const QSqlQuery&)>& row) {
+    if (m_keptBusy.contains(sql)) {
+        QSqlQuery q = exec(sql, params);
+        while (q.next()) row(q);
+        return;
+    }
+    QSqlQuery& q = kept(sql);
+    m_keptBusy.insert(sql);
+    const auto done = qScopeGuard([&] {
+        q.finish();
+        m_keptBusy.remove(sql);
+    });
+    run(q, params);
+    while (q.next()) row(q);
+}
+
+QVariant Database::keptScalar(const QString& sql, const QVariantList& params) {
+    QVariant value;
+    bool first = true;
+    eachKept(sql, params, [&](const QSqlQuery& q) {
+        if (first) value = q.value(0);
+        first = false;
+    });
+    return value;
+}
+
+QString keptInList(QVariantList& keys) {
+    Q_ASSERT(!keys.isEmpty());
+    qsizetype length = 1;
+    while (length < keys.size()) length *= 2;
+    const QVariant last = keys.last();
+    while (keys.size() < length) keys << last;
+    QString marks = QStringLiteral("?");
+    marks.reserve(int(length * 2));
+    for (qsizetype i = 1; i < length; ++i) marks += QStringLiteral(",?");
+    return marks;
+}
+
 QSqlQuery Database::stream(const QString& sql, const QVariantList& params) {
     QSqlQuery query(handle());
     query.setForwardOnly(true);
@@ -219,7 +259,7 @@ int Database::nextNumber(const QString& table, const QString& column, const QStr
                          const QVariantList& params) {
     QString sql = QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2").arg(column, table);
     if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
-    return scalar(sql, params).toInt() + 1;
+    return keptScalar(sql, params).toInt() + 1;
 }
 
 }  // namespace tavrix

@@ -4,9 +4,11 @@
 #include "core/Options.h"
 
 #include <QSqlDatabase>
+#include <QSet>
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
 
@@ -48,6 +50,14 @@ public:
     // to its end or finish()ed before the connection moves on.
     QSqlQuery& kept(const QString& sql);
     void run(QSqlQuery& query, const QVariantList& params = {});
+    // Reads run once per saved document (key checks, numbers, the new key returned by
+    // an insert) on kept statements: each row goes to `row`, and the statement is
+    // finished before this returns, so it never holds a read snapshot. A call of the
+    // same text from inside `row` gets a statement of its own.
+    void eachKept(const QString& sql, const QVariantList& params,
+                  const std::function<void(const QSqlQuery&)>& row);
+    // The first column of the first row of a kept statement, or a null QVariant.
+    QVariant keptScalar(const QString& sql, const QVariantList& params = {});
 
     // Prepares, binds and executes; the result is positioned before the first row.
     QSqlQuery exec(const QString& sql, const QVariantList& params = {});
@@ -80,7 +90,13 @@ private:
     int m_depth = 0;
     bool m_readOnly = false;
     std::unordered_map<QString, QSqlQuery> m_kept;
+    QSet<QString> m_keptBusy;  // kept statements being read by eachKept
 };
+
+// The "?,?,..." of an IN list of keys for a kept statement. The keys are padded to one
+// of a few fixed lengths by repeating the last one (a repeated key matches nothing more),
+// so a handful of statement texts serves every length. `keys` must not be empty.
+QString keptInList(QVariantList& keys);
 
 // True for a catalog name that is safe as a file name and a database identifier.
 bool isValidCatalogName(const QString& name);

@@ -64,7 +64,7 @@ ReadSnapshot::~ReadSnapshot() {
 
 void holdTransactionLock(Database& db, LockClass lockClass, int key) {
     const QString sql = db.dialect().transactionLock();
-    if (!sql.isEmpty()) db.exec(sql, {int(lockClass), key});
+    if (!sql.isEmpty()) db.keptScalar(sql, {int(lockClass), key});
 }
 
 }  // namespace tavrix

@@ -9,7 +9,11 @@
 #include "core/Transaction.h"
 #include "core/UserError.h"
 #include "demo/DemoNames.h"
+#include "accounts/PaymentStore.h"
+#include "core/Users.h"
 #include "trading/InvoiceStore.h"
+#include "trading/InvoiceTotals.h"
+#include "trading/StockQuantity.h"
 #include "trading/TransferStore.h"
 
 #include <QCoreApplication>
@@ -24,8 +28,13 @@ namespace tavrix::demo {
 
 namespace {
 
-// Documents and catalogue entries written per unit of work.
-constexpr int kBatch = 400;
+// Documents and catalogue entries written per unit of work: large units keep the
+// index pages a unit touches in the page cache until it commits once.
+constexpr int kBatch = 2000;
+// SQLite's page cache while the demo is built (KiB, as PRAGMA cache_size takes it).
+constexpr int kBuildCacheKiB = 262144;
+// One sales line in this many is priced in the reference currency.
+constexpr int kForeignLineEvery = 150;
 
 struct DemoMaterial {
     Guid guid;
@@ -39,6 +48,8 @@ struct DemoMaterial {
 
 double money(double value) { return std::round(value / 25.0) * 25.0; }
 
+constexpr double kDollarRate = 14500;
+
 class Builder {
 public:
     Builder(Database& db, const Guid& user, const DemoSize& size, const Progress& progress)
@@ -46,6 +57,8 @@ public:
 
     DemoSummary run() {
         refuseFilledDatabase();
+        const CacheWhileBuilding cache(m_db);
+        if (const auto user = UserStore(m_db).find(m_user)) m_payer = *user;
         shopAndCurrencies();
         depots();
         categories();
@@ -77,10 +90,12 @@ private:
                  QStringLiteral("دمشق - الحميدية - بناء 12 - هاتف 011 2212345"),
                  QStringLiteral("شكرا لزيارتكم"), QStringLiteral("البضاعة المباعة لا ترد ولا تبدل")});
             catalogue::CurrencyStore(m_db).save(
-                {{1, QStringLiteral("دولار أمريكي"), QStringLiteral("14500"), {}},
+                {{1, QStringLiteral("دولار أمريكي"), QString::number(kDollarRate), {}},
                  {2, QStringLiteral("ليرة سورية"), QStringLiteral("1"), {}},
                  {3, QStringLiteral("يورو"), QStringLiteral("15800"), {}}});
         });
+        for (const catalogue::CurrencyRow& c : catalogue::CurrencyStore(m_db).list())
+            if (c.row == 1) m_dollar = c.guid;
     }
 
     void depots() {
@@ -208,6 +223,9 @@ private:
         int purchaseNumber = 0, saleNumber = 0;
         for (int start = 1; start < total; start += kBatch) {
             writeTransaction(m_db, [&] {
+                // The unit's lines count in the kept stock sums once, at its end.
+                StockSumTriggersOff sums(m_db);
+                QList<Guid> written;
                 for (int n = start; n < std::min(total, start + kBatch); ++n) {
                     const QDate date = first.addDays(int(qint64(n) * 364 / total));
                     const int roll = int(m_rng.bounded(100));
@@ -220,11 +238,10 @@ private:
                     else kind = DocumentKind::SalesInvoice;
                     const int side = sideOf(kind);
                     const QString number = QString::number(side == 0 ? ++purchaseNumber : ++saleNumber);
-                    if (isOrder(kind))
-                        order(invoices, kind, date, number);
-                    else
-                        invoice(invoices, kind, date, number);
+                    written << (isOrder(kind) ? order(invoices, kind, date, number)
+                                              : invoice(invoices, kind, date, number));
                 }
+                sums.addDocuments(written);
             });
             report(QStringLiteral("documents"), std::min(total, start + kBatch), total);
         }
@@ -294,6 +311,12 @@ private:
             l.amount = amount;
             l.price = atPurchasePrice ? m.purchase[u] : m.retail[u];
             if (kind == DocumentKind::SalesInvoice && m_rng.bounded(12) == 0) l.discount = 5;
+            if (kind == DocumentKind::SalesInvoice && !m_dollar.isNull() && m_rng.bounded(kForeignLineEvery) == 0) {
+                // Priced in dollars at the day's rate.
+                l.currency = m_dollar;
+                l.rate = kDollarRate;
+                l.price = std::round(l.price / kDollarRate * 100) / 100;
+            }
             if (purchase && m_rng.bounded(10) == 0) l.gift = 1;
             int lineDepot = depot;
             if (purchase && m_depots.size() > 1 && m_rng.bounded(15) == 0) {
@@ -307,7 +330,7 @@ private:
         return out;
     }
 
-    void invoice(InvoiceStore& store, DocumentKind kind, const QDate& date, const QString& number) {
+    Guid invoice(InvoiceStore& store, DocumentKind kind, const QDate& date, const QString& number) {
         InvoiceDraft d;
         d.kind = kind;
         d.number = number;
@@ -331,10 +354,11 @@ private:
         }
         d.notes = QStringLiteral("14500");  // the reference currency's rate of the day
         d.lines = lines(kind, depot);
-        store.save(d, m_user);
+        const Guid saved = store.save(d, m_user).guid;
         ++m_summary.documents;
         m_summary.lines += d.lines.size();
         if (d.payment == 1 && m_rng.bounded(3) != 0) payment(kind, d, date);
+        return saved;
     }
 
     // Depot transfers through the year, one for every hundred documents: goods on hand
@@ -373,7 +397,7 @@ private:
 
     // Orders go through the order window's save and move no stock; every second order of
     // a side is then converted into an invoice, as the goods arrive or leave.
-    void order(InvoiceStore& store, DocumentKind kind, const QDate& date, const QString& number) {
+    Guid order(InvoiceStore& store, DocumentKind kind, const QDate& date, const QString& number) {
         InvoiceDraft d;
         d.kind = kind;
         d.number = number;
@@ -388,21 +412,43 @@ private:
         if (convert) store.convertOrder(saved.guid, m_user);
         ++m_summary.documents;
         m_summary.lines += d.lines.size();
+        return saved.guid;
     }
 
-    // A payment towards a credit invoice, some days after it.
+    // A payment towards a credit invoice, some days after it, through the payment
+    // window's save.
     void payment(DocumentKind kind, const InvoiceDraft& d, const QDate& date) {
         double value = 0;
-        for (const InvoiceLine& l : d.lines) value += l.amount * l.price * (1 - l.discount / 100);
+        for (const InvoiceLine& l : d.lines)
+            value += lineNet(LineFigures{l.amount, l.price, l.rate, l.discount});
         const bool fromCustomer = kind == DocumentKind::SalesInvoice;
         const double paid = money(value * (0.3 + m_rng.bounded(70) / 100.0));
-        m_db.exec(QStringLiteral("INSERT INTO PayT00(pguid, customer, amount, pdate, notes, userguid) "
-                                 "VALUES(?, ?, ?, ?, ?, ?)"),
-                  {d.counterparty, fromCustomer ? 1 : 0, paid,
-                   std::min(QDate::currentDate(), date.addDays(3 + int(m_rng.bounded(40)))),
-                   fromCustomer ? QStringLiteral("دفعة على الحساب") : QStringLiteral("تسديد للمورد"), m_user});
+        PaymentStore(m_db).add(d.counterparty, QString::number(paid, 'f', 0),
+                               std::min(QDate::currentDate(), date.addDays(3 + int(m_rng.bounded(40)))),
+                               fromCustomer ? QStringLiteral("دفعة على الحساب") : QStringLiteral("تسديد للمورد"),
+                               m_payer);
         ++m_summary.payments;
     }
+
+    // A larger SQLite page cache for the build, the connection's own one afterwards.
+    class CacheWhileBuilding {
+    public:
+        explicit CacheWhileBuilding(Database& db) : m_db(db) {
+            if (db.engine() != Engine::Sqlite) return;
+            m_before = db.scalar(QStringLiteral("PRAGMA cache_size"));
+            db.execDirect(QStringLiteral("PRAGMA cache_size = -%1").arg(kBuildCacheKiB));
+        }
+        ~CacheWhileBuilding() {
+            if (m_before.isValid())
+                m_db.execDirect(QStringLiteral("PRAGMA cache_size = %1").arg(m_before.toLongLong()));
+        }
+        CacheWhileBuilding(const CacheWhileBuilding&) = delete;
+        CacheWhileBuilding& operator=(const CacheWhileBuilding&) = delete;
+
+    private:
+        Database& m_db;
+        QVariant m_before;
+    };
 
     Database& m_db;
     Guid m_user;
@@ -413,6 +459,8 @@ private:
     QList<Guid> m_depots, m_leaves, m_suppliers, m_customers;
     QList<DemoMaterial> m_materials;
     int m_ordersOfSide[2] = {0, 0};
+    User m_payer;
+    Guid m_dollar;
 };
 
 }  // namespace

@@ -50,7 +50,7 @@ QList<InvoiceLine> linesWithTheirUnits(const InvoiceDraft& d, const QHash<Guid, 
 void checkCounterpartySide(Database& db, const InvoiceDraft& d) {
     if (reservedCounterparty(d.kind)) return;
     const QVariant kind =
-        db.scalar(QStringLiteral("SELECT Customer FROM Customer00 WHERE guid = ?"), {d.counterparty});
+        db.keptScalar(QStringLiteral("SELECT Customer FROM Customer00 WHERE guid = ?"), {d.counterparty});
     if (!kind.isValid()) return;  // a missing counterparty is the reference check's to refuse
     const int wanted = sideOf(d.kind) == 0 ? 0 : 1;  // 0 suppliers, 1 customers
     if (kind.toInt() == wanted) return;

@@ -72,11 +72,10 @@ QSet<Guid> missingKeys(Database& db, const QString& table, const QList<Guid>& ke
     for (qsizetype from = 0; from < wanted.size(); from += kChunk) {
         const QList<Guid> part = wanted.mid(from, kChunk);
         QVariantList params(part.begin(), part.end());
-        QSqlQuery q = db.exec(
-            QStringLiteral("SELECT guid FROM %1 WHERE guid IN (%2)").arg(table, sqlList(part.size())),
-            params);
+        const QString marks = keptInList(params);
         QSet<Guid> found;
-        while (q.next()) found.insert(guidOf(q.value(0)));
+        db.eachKept(QStringLiteral("SELECT guid FROM %1 WHERE guid IN (%2)").arg(table, marks), params,
+                    [&](const QSqlQuery& q) { found.insert(guidOf(q.value(0))); });
         for (const Guid& k : part)
             if (!found.contains(k)) missing.insert(k);
     }
@@ -134,7 +133,7 @@ void lockDocumentNumbers(Database& db, int side) {
 
 QString InvoiceStore::nextNumber(int side) {
     const int count =
-        m_db.scalar(QStringLiteral("SELECT COUNT(num) FROM Au00 WHERE typef = ? AND num <> -4"), {side})
+        m_db.keptScalar(QStringLiteral("SELECT COUNT(num) FROM Au00 WHERE typef = ? AND num <> -4"), {side})
             .toInt();
     // A document saved with a number the count reaches later must not block the side:
     // skip the numbers already taken, looking at a window of candidates at a time.
@@ -142,12 +141,10 @@ QString InvoiceStore::nextNumber(int side) {
     for (qint64 first = qint64(count) + 1;; first += kWindow) {
         QVariantList params{side};
         for (int i = 0; i < kWindow; ++i) params << QString::number(first + i);
-        QSqlQuery q = m_db.exec(QStringLiteral("SELECT DISTINCT ordernum FROM Au00 WHERE typef = ? AND "
-                                               "ordernum IN (%1)")
-                                    .arg(sqlList(kWindow)),
-                                params);
         QSet<QString> taken;
-        while (q.next()) taken.insert(q.value(0).toString().trimmed());
+        m_db.eachKept(QStringLiteral("SELECT DISTINCT ordernum FROM Au00 WHERE typef = ? AND ordernum IN (%1)")
+                          .arg(sqlList(kWindow)),
+                      params, [&](const QSqlQuery& q) { taken.insert(q.value(0).toString().trimmed()); });
         for (int i = 0; i < kWindow; ++i)
             if (!taken.contains(QString::number(first + i))) return QString::number(first + i);
     }
@@ -392,22 +389,22 @@ SavedInvoice InvoiceStore::write(const InvoiceDraft& d, const Guid& user) {
         saved.number = d.number ? *d.number : nextNumber(side);
         // Orders and invoices of a side share one sequence of numbers (transfer legs
         // aside), so a new document of either is refused a number any of them holds.
-        if (m_db.exec(QStringLiteral("SELECT 1 FROM Au00 WHERE ordernum = ? AND typef = ? AND num <> -4 "
-                                     "LIMIT 1"),
-                      {saved.number, side})
-                .next())
+        if (m_db.keptScalar(QStringLiteral("SELECT 1 FROM Au00 WHERE ordernum = ? AND typef = ? AND num <> -4 "
+                                           "LIMIT 1"),
+                            {saved.number, side})
+                .isValid())
             throw InvoiceCheckError(invoice_messages::numberExistsAlready(), Dialog::PlatformInformation);
         // The internal sequence of the side; transfer legs (num -4) are not part of it.
         saved.num = m_db.nextNumber(QStringLiteral("Au00"), QStringLiteral("num"),
                                     QStringLiteral("typef = ? AND num <> ?"), {side, kTransferLegNumber});
-        QSqlQuery q = m_db.exec(
+        const QVariant key = m_db.keptScalar(
             QStringLiteral("INSERT INTO Au00(ordernum, cguid, depGuid, tdate, valdate, pr, po, notes, "
                            "bdisc, ch, chdate, num, typef, typepay, userguid) "
                            "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING guid"),
             {saved.number, d.counterparty, d.depot, d.orderDate, d.validDate, d.discountAmount, d.po,
              text(d.notes), d.discountPercent, ch, d.date, saved.num, side, d.payment, user});
-        if (!q.next()) throw DbError(QStringLiteral("the new document's key was not returned"));
-        saved.guid = guidOf(q.value(0));
+        if (!key.isValid()) throw DbError(QStringLiteral("the new document's key was not returned"));
+        saved.guid = guidOf(key);
     }
 
     QList<Guid> materials;
@@ -467,8 +464,8 @@ SavedInvoice InvoiceStore::write(const InvoiceDraft& d, const Guid& user) {
         static const QString columns[] = {QStringLiteral("price1"), QStringLiteral("price2"),
                                           QStringLiteral("price3")};
         for (const auto& [key, price] : prices)
-            m_db.exec(QStringLiteral("UPDATE mat00 SET %1 = ? WHERE guid = ?").arg(columns[key.second - 1]),
-                      {price, key.first});
+            m_db.run(m_db.kept(QStringLiteral("UPDATE mat00 SET %1 = ? WHERE guid = ?").arg(columns[key.second - 1])),
+                     {price, key.first});
     }
     return saved;
 }

@@ -46,18 +46,12 @@ QHash<Guid, MaterialUnits> readMaterialUnits(Database& db, const QList<Guid>& ma
     constexpr qsizetype kChunk = 400;
     for (qsizetype from = 0; from < wanted.size(); from += kChunk) {
         const QList<Guid> part = wanted.mid(from, kChunk);
-        QVariantList params;
-        QStringList marks;
-        for (const Guid& m : part) {
-            params << m;
-            marks << QStringLiteral("?");
-        }
-        QSqlQuery q = db.exec(
-            QStringLiteral("SELECT guid, u1guid, u2guid, u3guid, fact2, fact3, unit1, unit2, unit3 "
-                           "FROM mat00 WHERE guid IN (%1)")
-                .arg(marks.join(u',')),
-            params);
-        while (q.next()) {
+        QVariantList params(part.begin(), part.end());
+        const QString marks = keptInList(params);
+        db.eachKept(QStringLiteral("SELECT guid, u1guid, u2guid, u3guid, fact2, fact3, unit1, unit2, unit3 "
+                                   "FROM mat00 WHERE guid IN (%1)")
+                        .arg(marks),
+                    params, [&](const QSqlQuery& q) {
             MaterialUnits u;
             u.u1 = Guid::fromText(q.value(1).toString());
             u.u2 = Guid::fromText(q.value(2).toString());
@@ -68,7 +62,7 @@ QHash<Guid, MaterialUnits> readMaterialUnits(Database& db, const QList<Guid>& ma
             u.unit2 = q.value(7).toString().trimmed();
             u.unit3 = q.value(8).toString().trimmed();
             result.insert(Guid::fromText(q.value(0).toString()), u);
-        }
+        });
     }
     return result;
 }

@@ -59,18 +59,81 @@ double StockQuantities::of(const Guid& material, std::optional<Guid> depot, bool
     return byMaterial(filter).value(material, 0.0);
 }
 
+namespace {
+
+// The sums of the stock lines chosen by `where`, per material and depot, each taken to
+// 3 decimals as the triggers take them.
+QString stockLineSums(const QString& where) {
+    return QStringLiteral(
+               "SELECT matguid, depguid, "
+               "ROUND((1.0 * SUM(CASE WHEN unitclass = 1 THEN sign * amount ELSE 0 END)) * 1000) / 1000, "
+               "ROUND((1.0 * SUM(CASE WHEN unitclass = 2 THEN sign * amount ELSE 0 END)) * 1000) / 1000, "
+               "ROUND((1.0 * SUM(CASE WHEN unitclass = 3 THEN sign * amount ELSE 0 END)) * 1000) / 1000, "
+               "ROUND((1.0 * SUM(CASE WHEN unitclass > 0 THEN sign * geft ELSE 0 END)) * 1000) / 1000 "
+               "FROM StockLines WHERE %1 GROUP BY matguid, depguid")
+        .arg(where);
+}
+
+}  // namespace
+
 void StockQuantities::rebuild() {
     writeTransaction(m_db, [&] {
         m_db.execDirect(QStringLiteral("DELETE FROM StockSums00"));
-        m_db.execDirect(QStringLiteral(
-            "INSERT INTO StockSums00 (matguid, depguid, q1, q2, q3, gifts) "
-            "SELECT matguid, depguid, "
-            "ROUND((SUM(CASE WHEN unitclass = 1 THEN sign * amount ELSE 0 END)) * 1000) / 1000, "
-            "ROUND((SUM(CASE WHEN unitclass = 2 THEN sign * amount ELSE 0 END)) * 1000) / 1000, "
-            "ROUND((SUM(CASE WHEN unitclass = 3 THEN sign * amount ELSE 0 END)) * 1000) / 1000, "
-            "ROUND((SUM(CASE WHEN unitclass > 0 THEN sign * geft ELSE 0 END)) * 1000) / 1000 "
-            "FROM StockLines GROUP BY matguid, depguid"));
+        m_db.execDirect(QStringLiteral("INSERT INTO StockSums00 (matguid, depguid, q1, q2, q3, gifts) ") +
+                        stockLineSums(QStringLiteral("1 = 1")));
     });
+}
+
+StockSumTriggersOff::StockSumTriggersOff(Database& db) : m_db(db) {
+    if (db.engine() == Engine::Postgresql) {
+        QSqlQuery q = db.exec(QStringLiteral(
+            "SELECT t.tgname, c.relname FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
+            "WHERE NOT t.tgisinternal AND c.relname IN ('pu00', 'au00') AND t.tgname LIKE '%stock%'"));
+        while (q.next()) m_triggers << std::pair{q.value(0).toString(), q.value(1).toString()};
+        // Names from the server's own catalog; identifiers cannot be bound.
+        for (const auto& [name, table] : m_triggers)
+            db.execDirect(QStringLiteral("ALTER TABLE %1 DISABLE TRIGGER %2").arg(table, name));
+        return;
+    }
+    QSqlQuery q = db.exec(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND "
+                                         "lower(tbl_name) IN ('pu00', 'au00') AND name LIKE '%stock%'"));
+    while (q.next()) m_triggers << std::pair{q.value(0).toString(), q.value(1).toString()};
+    q.finish();
+    for (const auto& [name, sql] : m_triggers) db.execDirect(QStringLiteral("DROP TRIGGER %1").arg(name));
+}
+
+void StockSumTriggersOff::putBack() {
+    if (m_db.engine() == Engine::Postgresql) {
+        for (const auto& [name, table] : m_triggers)
+            m_db.execDirect(QStringLiteral("ALTER TABLE %1 ENABLE TRIGGER %2").arg(table, name));
+    } else {
+        for (const auto& [name, sql] : m_triggers) m_db.execDirect(sql);
+    }
+    m_triggers.clear();
+}
+
+void StockSumTriggersOff::addDocuments(const QList<Guid>& documents) {
+    constexpr qsizetype kChunk = 400;
+    for (qsizetype from = 0; from < documents.size(); from += kChunk) {
+        const QList<Guid> part = documents.mid(from, kChunk);
+        QVariantList keys(part.begin(), part.end());
+        const QString marks = keptInList(keys);
+        m_db.run(m_db.kept(QStringLiteral("INSERT INTO StockSums00 (matguid, depguid, q1, q2, q3, gifts) ") +
+                           stockLineSums(QStringLiteral("pguid IN (%1)").arg(marks)) +
+                           QStringLiteral(
+                               " ON CONFLICT (matguid, depguid) DO UPDATE SET "
+                               "q1 = ROUND((StockSums00.q1 + excluded.q1) * 1000) / 1000, "
+                               "q2 = ROUND((StockSums00.q2 + excluded.q2) * 1000) / 1000, "
+                               "q3 = ROUND((StockSums00.q3 + excluded.q3) * 1000) / 1000, "
+                               "gifts = ROUND((StockSums00.gifts + excluded.gifts) * 1000) / 1000")),
+                 keys);
+    }
+    putBack();
+}
+
+void StockSumTriggersOff::rebuild() {
+    putBack();
+    StockQuantities(m_db).rebuild();
 }
 
 }  // namespace tavrix

@@ -50,4 +50,27 @@ private:
     Database& m_db;
 };
 
+// For bulk writers (the demo shop, the yearly rollover): takes the kept-sum triggers on
+// lines and headers off inside the caller's unit of work, so rows are written without
+// a sum update each, and puts them back in the same unit with one of:
+//  - addDocuments(keys): adds the lines of documents that did not count while the
+//    triggers were off (new in the unit, or orders converted in it) in one statement
+//    per few hundred documents. Row by row and all at once give the same sums: every
+//    sum is taken to 3 decimals at each step, and a sum of amounts of at most 3
+//    decimals rounds to the same value in any order.
+//  - rebuild(): recomputes every sum from the lines.
+// A failure in between rolls the whole unit back, the triggers' removal with it.
+class StockSumTriggersOff {
+public:
+    explicit StockSumTriggersOff(Database& db);
+    void addDocuments(const QList<Guid>& documents);
+    void rebuild();
+
+private:
+    void putBack();
+
+    Database& m_db;
+    QList<std::pair<QString, QString>> m_triggers;  // name and table (PostgreSQL) or statement (SQLite)
+};
+
 }  // namespace tavrix

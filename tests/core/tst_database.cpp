@@ -116,6 +116,48 @@ private Q_SLOTS:
                                QStringLiteral("nnum < ?"), {10}),
                  1);
     }
+
+    void keptReads() {
+        TestShop shop;
+        Database& db = shop.db();
+        for (int n = 1; n <= 5; ++n) addDepot(db, n);
+        // An IN list is padded to a fixed length by repeating its last key, which finds
+        // nothing more.
+        const std::pair<int, int> lengths[] = {{1, 1}, {3, 4}, {5, 8}};
+        for (const auto& [count, padded] : lengths) {
+            QVariantList keys;
+            for (int n = 1; n <= count; ++n) keys << n;
+            const QString marks = keptInList(keys);
+            QCOMPARE(keys.size(), padded);
+            QCOMPARE(marks.count(u'?'), padded);
+            QList<int> found;
+            db.eachKept(QStringLiteral("SELECT nnum FROM Depot00 WHERE nnum IN (%1) ORDER BY nnum").arg(marks),
+                        keys, [&](const QSqlQuery& q) { found << q.value(0).toInt(); });
+            QCOMPARE(found.size(), count);
+            QCOMPARE(found.last(), count);
+        }
+        // The same statement read again while its rows are being read.
+        const QString sql = QStringLiteral("SELECT nnum FROM Depot00 WHERE nnum <= ? ORDER BY nnum");
+        QList<int> pairs;
+        db.eachKept(sql, {2}, [&](const QSqlQuery& outer) {
+            const int o = outer.value(0).toInt();
+            db.eachKept(sql, {3}, [&](const QSqlQuery& inner) { pairs << o * 10 + inner.value(0).toInt(); });
+        });
+        QCOMPARE(pairs, (QList<int>{11, 12, 13, 21, 22, 23}));
+        // A kept statement that failed inside a unit that rolled back serves the next one.
+        const QString insert = QStringLiteral("INSERT INTO Depot00(num, nnum, dname) VALUES(?, ?, ?) RETURNING nnum");
+        try {
+            writeTransaction(db, [&] {
+                QCOMPARE(db.keptScalar(insert, {QStringLiteral("6"), 6, QStringLiteral("a")}).toInt(), 6);
+                db.exec(QStringLiteral("INSERT INTO no_such_table VALUES(1)"));
+            });
+            QFAIL("the statement must fail");
+        } catch (const DbError&) {
+        }
+        writeTransaction(db, [&] { QCOMPARE(db.keptScalar(insert, {QStringLiteral("7"), 7, QStringLiteral("b")}).toInt(), 7); });
+        QCOMPARE(db.keptScalar(QStringLiteral("SELECT COUNT(*) FROM Depot00 WHERE nnum > ?"), {3}).toInt(), 3);
+        QVERIFY(!db.keptScalar(QStringLiteral("SELECT nnum FROM Depot00 WHERE nnum > ?"), {99}).isValid());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDatabase)

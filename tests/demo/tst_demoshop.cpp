@@ -87,6 +87,30 @@ private Q_SLOTS:
         int negative = 0;
         for (double v : computed) negative += v < 0;
         QVERIFY2(negative * 10 < computed.size(), qPrintable(QString::number(negative)));
+
+        // A few sales lines are priced in dollars at the day's rate.
+        QVERIFY(count(db, QStringLiteral("SELECT COUNT(*) FROM pu00 p JOIN Currency00 c ON c.guid = p.guidcurr "
+                                         "WHERE p.currval = 14500")) > 0);
+        // The documents' lines were summed once per unit of work: the kept stock sums equal,
+        // to the bit, the sums recomputed from every line, and every document's line sum
+        // is kept (transfer legs, num -4, carry no value).
+        auto keptSums = [&] {
+            QMap<QString, QList<double>> out;
+            for (QSqlQuery q = db.exec(QStringLiteral("SELECT matguid, depguid, q1, q2, q3, gifts FROM StockSums00"));
+                 q.next();)
+                out.insert(q.value(0).toString() + q.value(1).toString(),
+                           {q.value(2).toDouble(), q.value(3).toDouble(), q.value(4).toDouble(), q.value(5).toDouble()});
+            return out;
+        };
+        const auto kept = keptSums();
+        StockQuantities(db).rebuild();
+        const auto rebuilt = keptSums();
+        QCOMPARE(kept.keys(), rebuilt.keys());
+        for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+            QVERIFY2(it.value() == rebuilt.value(it.key()), qPrintable(it.key()));
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM Au00 a WHERE NOT EXISTS "
+                                          "(SELECT 1 FROM DocumentSums00 s WHERE s.guid = a.guid) AND a.num <> -4")),
+                 0);
     }
 
     void refusesADatabaseThatHoldsData() {
