@@ -2,7 +2,7 @@
 //
 //   tavrix-bench [--engine sqlite|postgresql|both] [--materials N] [--depots N]
 //                [--lines N] [--lines-per-document K] [--sample N] [--db FILE]
-//                [--only safety]
+//                [--only reports|safety|accounts|cash]
 //
 // For each engine it fills a new database with the demo shop (or reuses the embedded
 // one given with --db) and measures:
@@ -76,7 +76,7 @@ struct Args {
     int linesPerDocument = 10;
     int sample = 200;
     QString sqliteFile;  // --db FILE: keep the embedded shop there and reuse it
-    QString only;        // --only reports|safety: only those figures
+    QString only;        // --only reports|safety|accounts|cash: only those figures
 };
 
 double seconds(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e9; }
@@ -124,6 +124,29 @@ double floorScan(Database& db) {
     const double s = seconds(t);
     std::fprintf(stderr, "  floor read %zu characters, checksum %.1f\n", bytes, checksum);
     return s;
+}
+
+// Accounts: the credit bills of both kinds, the busiest customer's statement and
+// balance, the payment window's three figures.
+void benchAccounts(Database& db, const QString& engine, int lines) {
+    const Guid busiest = Guid::fromText(
+        db.scalar(QStringLiteral("SELECT cguid FROM Au00 WHERE typef = 1 AND ch = 1 AND typepay = 1 "
+                                  "GROUP BY cguid ORDER BY COUNT(*) DESC LIMIT 1"))
+            .toString());
+    const double creditBillsMs = medianMs(3, [&] {
+        creditBills(db, AccountKind::Supplier);
+        creditBills(db, AccountKind::Customer);
+    });
+    const double statementMs = medianMs(3, [&] {
+        AccountStatement(db).compute(AccountKind::Customer, busiest, StatementInvoices::Both, QDate(), QDate());
+    });
+    const double balanceMs = medianMs(3, [&] { AccountBalances(db).balance(AccountKind::Customer, busiest); });
+    const double figuresMs = medianMs(5, [&] { paymentFigures(db, AccountKind::Customer, busiest); });
+
+    std::printf("accounts-bench engine=%s lines=%d credit_bills_ms=%.1f statement_ms=%.1f "
+                "account_balance_ms=%.1f payment_figures_ms=%.1f\n",
+                qPrintable(engine), lines, creditBillsMs, statementMs, balanceMs, figuresMs);
+    std::fflush(stdout);
 }
 
 ConnectionSettings settingsFor(const QString& engine, const Args& args, const QString& tempDir) {
@@ -207,6 +230,14 @@ void benchEngine(const QString& engine, const Args& args) {
     };
     if (args.only == u"reports") {
         bench::benchReports(*db, engine, lines, dir.path());
+        dropShop();
+        return;
+    }
+    if (args.only == u"accounts" || args.only == u"cash") {
+        if (args.only == u"accounts")
+            benchAccounts(*db, engine, lines);
+        else
+            bench::benchCash(*db, engine);
         dropShop();
         return;
     }
@@ -343,25 +374,7 @@ void benchEngine(const QString& engine, const Args& args) {
         transfers.load(at->guid);
     });
 
-    // Accounts: the credit bills of both kinds, the busiest customer's statement and
-    // balance, the payment window's three figures.
-    const Guid busiest = Guid::fromText(
-        db->scalar(QStringLiteral("SELECT cguid FROM Au00 WHERE typef = 1 AND ch = 1 AND typepay = 1 "
-                                  "GROUP BY cguid ORDER BY COUNT(*) DESC LIMIT 1"))
-            .toString());
-    const double creditBillsMs = medianMs(3, [&] {
-        creditBills(*db, AccountKind::Supplier);
-        creditBills(*db, AccountKind::Customer);
-    });
-    const double statementMs = medianMs(3, [&] {
-        AccountStatement(*db).compute(AccountKind::Customer, busiest, StatementInvoices::Both, QDate(), QDate());
-    });
-    const double balanceMs = medianMs(3, [&] { AccountBalances(*db).balance(AccountKind::Customer, busiest); });
-    const double figuresMs = medianMs(5, [&] { paymentFigures(*db, AccountKind::Customer, busiest); });
-
-    std::printf("accounts-bench engine=%s lines=%d credit_bills_ms=%.1f statement_ms=%.1f "
-                "account_balance_ms=%.1f payment_figures_ms=%.1f\n",
-                qPrintable(engine), lines, creditBillsMs, statementMs, balanceMs, figuresMs);
+    benchAccounts(*db, engine, lines);
     std::printf("stock-bench engine=%s lines=%d floor_s=%.3f full_s=%.3f reference_s=%.1f "
                 "ratio_to_floor=%.2f speedup=%.0f\n",
                 qPrintable(engine), lines, floor, full, reference, full / floor, reference / full);
@@ -395,7 +408,7 @@ int main(int argc, char** argv) {
     static const char kUsage[] =
         "usage: tavrix-bench [--engine sqlite|postgresql|both] [--materials N] [--depots N]\n"
         "                    [--lines N] [--lines-per-document K] [--sample N] [--db FILE]\n"
-        "                    [--only reports|safety]\n"
+        "                    [--only reports|safety|accounts|cash]\n"
         "Fills a demo shop on each engine and prints the measured times.\n";
     if (argv2.contains(u"--help") || argv2.contains(u"-h")) {
         std::fputs(kUsage, stdout);
