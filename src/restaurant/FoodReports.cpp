@@ -1,6 +1,7 @@
 #include "restaurant/FoodReports.h"
 
 #include "core/Database.h"
+#include "core/DbError.h"
 #include "core/Numbers.h"
 #include "core/Transaction.h"
 #include "restaurant/FoodBills.h"
@@ -8,10 +9,14 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QSet>
+#include <QSqlDriver>
 #include <QSqlQuery>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 namespace tavrix::restaurant {
 
@@ -39,14 +44,47 @@ QString marks(qsizetype n) {
     return m.join(QStringLiteral(", "));
 }
 
-// One line of a bill as the reports read it.
+// One line of a bill as the reports read it; the keys are the text the columns hold,
+// valid only during the call that hands the line over.
 struct RawLine {
-    QString bill;      // the bill's key, as FoodBu00.ParentGuid holds it
+    QByteArray bill;
     int num = 0;
-    QString material;  // as FoodBu00.matguid holds it
+    QByteArray material;
     double amount = 0;
     double price = 0;
 };
+
+// A copy of a key that outlives the row it was read from.
+QByteArray owned(const QByteArray& key) { return QByteArray(key.constData(), key.size()); }
+
+// Runs a statement through SQLite's own interface: a plain pass over a million lines
+// costs a fraction of what the query layer's copies of every value cost.
+void sqliteLines(Database& db, const QString& sql, const QList<QByteArray>& params,
+                 const std::function<void(const RawLine&)>& each) {
+    sqlite3* handle = *static_cast<sqlite3* const*>(db.handle().driver()->handle().data());
+    sqlite3_stmt* st = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(handle)) + u'\n' + sql);
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(st, sqlite3_finalize);
+    for (int i = 0; i < params.size(); ++i)
+        sqlite3_bind_text(st, i + 1, params[i].constData(), int(params[i].size()), SQLITE_STATIC);
+    auto raw = [st](int c) {
+        return QByteArray::fromRawData(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                       sqlite3_column_bytes(st, c));
+    };
+    RawLine line;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        line.bill = raw(0);
+        line.num = sqlite3_column_int(st, 1);
+        line.material = raw(2);
+        line.amount = sqlite3_column_double(st, 3);
+        line.price = sqlite3_column_double(st, 4);
+        each(line);
+    }
+    if (rc != SQLITE_DONE) throw DbError(QString::fromUtf8(sqlite3_errmsg(handle)) + u'\n' + sql);
+}
 
 // The lines of the bills dated from-to (with a dish, only its lines). PostgreSQL joins
 // them in SQL. On SQLite a join of a million lines on the text keys costs seconds, so
@@ -54,14 +92,6 @@ struct RawLine {
 // keys (a few bills) or in one plain pass (many), and matched in memory.
 void readBillLines(Database& db, const QDate& from, const QDate& to, const Guid& material,
                    const std::function<void(const RawLine&)>& each) {
-    RawLine line;
-    auto fill = [&](QSqlQuery& q) {
-        line.bill = q.value(0).toString();
-        line.num = q.value(1).toInt();
-        line.material = q.value(2).toString();
-        line.amount = q.value(3).toDouble();
-        line.price = q.value(4).toDouble();
-    };
     if (db.engine() != Engine::Sqlite) {
         QString sql = QStringLiteral("SELECT l.ParentGuid, l.num, l.matguid, l.amount, l.price FROM FoodAu00 b "
                                      "JOIN FoodBu00 l ON l.ParentGuid = b.guid WHERE b.BDate BETWEEN ? AND ?");
@@ -71,59 +101,59 @@ void readBillLines(Database& db, const QDate& from, const QDate& to, const Guid&
             params << material;
         }
         QSqlQuery q = db.stream(sql, params);
+        RawLine line;
         while (q.next()) {
-            fill(q);
+            line.bill = q.value(0).toString().toUtf8();
+            line.num = q.value(1).toInt();
+            line.material = q.value(2).toString().toUtf8();
+            line.amount = q.value(3).toDouble();
+            line.price = q.value(4).toDouble();
             each(line);
         }
         return;
     }
-    QSet<QString> bills;
+    QSet<QByteArray> bills;
     {
         QSqlQuery q = db.stream(QStringLiteral("SELECT guid FROM FoodAu00 WHERE BDate BETWEEN ? AND ?"), {from, to});
-        while (q.next()) bills.insert(q.value(0).toString());
+        while (q.next()) bills.insert(q.value(0).toString().toUtf8());
     }
     if (bills.isEmpty()) return;
-    auto run = [&](const QString& sql, const QVariantList& params) {
-        QSqlQuery q = db.stream(sql, params);
-        while (q.next()) {
-            fill(q);
-            if (bills.contains(line.bill)) each(line);
-        }
+    auto mine = [&](const RawLine& l) {
+        if (bills.contains(l.bill)) each(l);
     };
     const QString columns = QStringLiteral("SELECT ParentGuid, num, matguid, amount, price FROM FoodBu00");
     if (!material.isNull()) {
-        run(columns + QStringLiteral(" WHERE matguid = ?"), {material});
+        sqliteLines(db, columns + QStringLiteral(" WHERE matguid = ?"), {material.text().toUtf8()}, mine);
         return;
     }
     const qint64 all = db.scalar(QStringLiteral("SELECT COUNT(*) FROM FoodAu00")).toLongLong();
     if (bills.size() * 4 >= all) {
-        run(columns, {});
+        sqliteLines(db, columns, {}, mine);
         return;
     }
     constexpr qsizetype kChunk = 400;
-    const QList<QString> keys = bills.values();
+    const QList<QByteArray> keys = bills.values();
     for (qsizetype i = 0; i < keys.size(); i += kChunk) {
-        const QList<QString> chunk = keys.mid(i, kChunk);
-        run(columns + QStringLiteral(" WHERE ParentGuid IN (%1)").arg(marks(chunk.size())),
-            QVariantList(chunk.begin(), chunk.end()));
+        const QList<QByteArray> chunk = keys.mid(i, kChunk);
+        sqliteLines(db, columns + QStringLiteral(" WHERE ParentGuid IN (%1)").arg(marks(chunk.size())), chunk, mine);
     }
 }
 
 // The names of the given materials (keys as the lines hold them); a gone one is absent.
-QHash<QString, QString> materialNames(Database& db, const QSet<QString>& materials) {
-    QHash<QString, QString> names;
+QHash<QByteArray, QString> materialNames(Database& db, const QSet<QByteArray>& materials) {
+    QHash<QByteArray, QString> names;
     if (materials.isEmpty()) return names;
     if (materials.size() > 500) {
         QSqlQuery q = db.stream(QStringLiteral("SELECT guid, matname FROM mat00"));
         while (q.next()) {
-            const QString key = q.value(0).toString();
+            const QByteArray key = q.value(0).toString().toUtf8();
             if (materials.contains(key)) names.insert(key, q.value(1).toString().trimmed());
         }
         return names;
     }
     QSqlQuery q = db.prepare(QStringLiteral("SELECT matname FROM mat00 WHERE guid = ?"));
-    for (const QString& key : materials) {
-        db.run(q, {key});
+    for (const QByteArray& key : materials) {
+        db.run(q, {QString::fromUtf8(key)});
         if (q.next()) names.insert(key, q.value(0).toString().trimmed());
         q.finish();
     }
@@ -138,12 +168,33 @@ FoodAmountsData foodAmounts(Database& db, const QDate& from, const QDate& to, co
     data.to = to;
     data.material = material.isNone() ? Guid() : material;
     ReadSnapshot snapshot(db);
-    QHash<QString, double> amounts;
-    readBillLines(db, from, to, data.material, [&](const RawLine& l) { amounts[l.material] += l.amount; });
-    const QSet<QString> keys(amounts.keyBegin(), amounts.keyEnd());
-    const QHash<QString, QString> names = materialNames(db, keys);
-    for (auto it = amounts.cbegin(); it != amounts.cend(); ++it)
-        data.rows << FoodAmountRow{Guid::fromText(it.key()), names.value(it.key()), it.value()};
+    if (db.engine() != Engine::Sqlite) {
+        // The server sums per dish: only the dishes travel, not the period's lines.
+        QString sql = QStringLiteral("SELECT s.matguid, m.matname, s.amount FROM (SELECT l.matguid, SUM(l.amount) "
+                                     "AS amount FROM FoodAu00 b JOIN FoodBu00 l ON l.ParentGuid = b.guid "
+                                     "WHERE b.BDate BETWEEN ? AND ?");
+        QVariantList params{from, to};
+        if (!data.material.isNull()) {
+            sql += QStringLiteral(" AND l.matguid = ?");
+            params << data.material;
+        }
+        sql += QStringLiteral(" GROUP BY l.matguid) s LEFT JOIN mat00 m ON m.guid = s.matguid");
+        QSqlQuery q = db.exec(sql, params);
+        while (q.next())
+            data.rows << FoodAmountRow{Guid::fromText(q.value(0).toString()), q.value(1).toString().trimmed(),
+                                       q.value(2).toDouble()};
+    } else {
+        QHash<QByteArray, double> amounts;
+        readBillLines(db, from, to, data.material, [&](const RawLine& l) {
+            auto it = amounts.find(l.material);
+            if (it == amounts.end()) it = amounts.insert(owned(l.material), 0);
+            *it += l.amount;
+        });
+        const QHash<QByteArray, QString> names =
+            materialNames(db, QSet<QByteArray>(amounts.keyBegin(), amounts.keyEnd()));
+        for (auto it = amounts.cbegin(); it != amounts.cend(); ++it)
+            data.rows << FoodAmountRow{Guid::fromText(QString::fromUtf8(it.key())), names.value(it.key()), it.value()};
+    }
     std::sort(data.rows.begin(), data.rows.end(), [](const FoodAmountRow& a, const FoodAmountRow& b) {
         if (const int c = a.name.compare(b.name); c != 0) return c < 0;
         return a.material.text() < b.material.text();
@@ -156,7 +207,7 @@ FoodBillsData foodBillsReport(Database& db, const QDate& from, const QDate& to) 
     data.from = from;
     data.to = to;
     ReadSnapshot snapshot(db);
-    QHash<QString, qsizetype> index;  // bill key -> its place in data.bills
+    QHash<QByteArray, qsizetype> index;  // bill key -> its place in data.bills
     {
         // A bill whose customer is gone is listed too, with an empty name.
         QSqlQuery q = db.stream(QStringLiteral("SELECT b.guid, b.Num, b.BDate, c.Cname, b.NumTable, b.DisAmount "
@@ -172,24 +223,29 @@ FoodBillsData foodBillsReport(Database& db, const QDate& from, const QDate& to) 
             b.customerName = q.value(3).toString().trimmed();
             b.table = q.value(4).toInt();
             b.discount = q.value(5).toDouble();
-            index.insert(key, data.bills.size());
+            index.insert(key.toUtf8(), data.bills.size());
             data.bills << b;
         }
     }
     if (data.bills.isEmpty()) return data;
-    QSet<QString> materials;
+    QHash<QByteArray, Guid> materials;  // each dish's key read once
     readBillLines(db, from, to, {}, [&](const RawLine& l) {
         const auto at = index.constFind(l.bill);
         if (at == index.constEnd()) return;
+        auto m = materials.constFind(l.material);
+        if (m == materials.constEnd())
+            m = materials.insert(owned(l.material), Guid::fromText(QString::fromUtf8(l.material)));
         FoodReportLine line;
         line.num = l.num;
-        line.material = Guid::fromText(l.material);
+        line.material = *m;
         line.amount = l.amount;
         line.price = l.price;
         data.bills[*at].lines << line;
-        materials.insert(l.material);
     });
-    const QHash<QString, QString> names = materialNames(db, materials);
+    const QHash<QByteArray, QString> names =
+        materialNames(db, QSet<QByteArray>(materials.keyBegin(), materials.keyEnd()));
+    QHash<Guid, QString> nameOf;
+    for (auto it = materials.cbegin(); it != materials.cend(); ++it) nameOf.insert(*it, names.value(it.key()));
     for (FoodReportBill& b : data.bills) {
         std::stable_sort(b.lines.begin(), b.lines.end(),
                          [](const FoodReportLine& x, const FoodReportLine& y) { return x.num < y.num; });
@@ -197,7 +253,7 @@ FoodBillsData foodBillsReport(Database& db, const QDate& from, const QDate& to) 
         int serial = 0;
         for (FoodReportLine& l : b.lines) {
             l.serial = ++serial;
-            l.name = names.value(l.material.text());
+            l.name = nameOf.value(l.material);
             sum += l.amount * l.price;
         }
         b.net = sum - b.discount;
