@@ -2,7 +2,7 @@
 //
 //   tavrix-bench [--engine sqlite|postgresql|both] [--materials N] [--depots N]
 //                [--lines N] [--lines-per-document K] [--sample N] [--db FILE]
-//                [--only reports|safety|accounts|cash]
+//                [--only reports|safety|accounts|cash|restaurant] [--food-bills N]
 //
 // For each engine it fills a new database with the demo shop (or reuses the embedded
 // one given with --db) and measures:
@@ -62,6 +62,8 @@ void benchCash(Database& db, const QString& engine);
 // Bills of materials and the conversions report (ManufacturingBench.cpp).
 void benchManufacturing(Database& db, const QString& engine);
 void benchSafety(Database& db, const QString& engine, const QString& tempDir);
+// The table map, the food bill, the posting and the restaurant's reports (RestaurantBench.cpp).
+void benchRestaurant(Database& db, const QString& engine, int foodBills);
 }  // namespace tavrix::bench
 
 using namespace tavrix;
@@ -76,7 +78,8 @@ struct Args {
     int linesPerDocument = 10;
     int sample = 200;
     QString sqliteFile;  // --db FILE: keep the embedded shop there and reuse it
-    QString only;        // --only reports|safety|accounts|cash: only those figures
+    QString only;        // --only reports|safety|accounts|cash|restaurant: only those figures
+    int foodBills = 200000;  // --food-bills N: the restaurant's bills (five lines each)
 };
 
 double seconds(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e9; }
@@ -241,6 +244,11 @@ void benchEngine(const QString& engine, const Args& args) {
         dropShop();
         return;
     }
+    if (args.only == u"restaurant") {
+        bench::benchRestaurant(*db, engine, args.foodBills);
+        dropShop();
+        return;
+    }
 
     const double floor = floorScan(*db);
     StockQuantities stock(*db);
@@ -395,6 +403,7 @@ void benchEngine(const QString& engine, const Args& args) {
     bench::benchManufacturing(*db, engine);
     bench::benchReports(*db, engine, lines, dir.path());
     bench::benchSafety(*db, engine, dir.path());
+    bench::benchRestaurant(*db, engine, args.foodBills);
     dropShop();
 }
 
@@ -408,7 +417,7 @@ int main(int argc, char** argv) {
     static const char kUsage[] =
         "usage: tavrix-bench [--engine sqlite|postgresql|both] [--materials N] [--depots N]\n"
         "                    [--lines N] [--lines-per-document K] [--sample N] [--db FILE]\n"
-        "                    [--only reports|safety|accounts|cash]\n"
+        "                    [--only reports|safety|accounts|cash|restaurant] [--food-bills N]\n"
         "Fills a demo shop on each engine and prints the measured times.\n";
     if (argv2.contains(u"--help") || argv2.contains(u"-h")) {
         std::fputs(kUsage, stdout);
@@ -430,6 +439,7 @@ int main(int argc, char** argv) {
         else if (k == u"--sample") args.sample = v.toInt();
         else if (k == u"--db") args.sqliteFile = v;
         else if (k == u"--only") args.only = v;
+        else if (k == u"--food-bills") args.foodBills = v.toInt();
         else {
             std::fprintf(stderr, "unknown option %s\n%s", qPrintable(k), kUsage);
             return 2;

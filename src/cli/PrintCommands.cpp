@@ -263,6 +263,10 @@ const Command kCommands[] = {
      "sales, cost at the average purchase price, expenses and profit of a period", writeReport<profitTable>},
     {"report yearly-sales", "--year Y --depot G" REPORT_OUTPUTS,
      "every material's sales in a depot per month of a year", writeReport<yearlySalesTable>},
+    {"report food-amounts", "--from D --to D [--material GUID]" REPORT_OUTPUTS,
+     "the quantities of each dish sold on the food bills: matguid,matname,amount", writeReport<foodAmountsTable>},
+    {"report food-bills", "--from D --to D" REPORT_OUTPUTS,
+     "the food bills with their lines and nets, one row per line", writeReport<foodBillsTable>},
 };
 
 }  // namespace

@@ -72,7 +72,9 @@ std::optional<ReportOutput> supplierStockTable(CliContext& ctx, Database& db);
 std::optional<ReportOutput> reorderTable(CliContext& ctx, Database& db);
 std::optional<ReportOutput> profitTable(CliContext& ctx, Database& db);
 std::optional<ReportOutput> yearlySalesTable(CliContext& ctx, Database& db);
-// The printed food bill (RestaurantCommands.cpp).
+// The printed food bill and the restaurant's reports (RestaurantCommands.cpp).
 std::optional<print::Report> foodBillPrint(CliContext& ctx, Database& db);
+std::optional<ReportOutput> foodAmountsTable(CliContext& ctx, Database& db);
+std::optional<ReportOutput> foodBillsTable(CliContext& ctx, Database& db);
 
 }  // namespace tavrix::cli

@@ -4,6 +4,7 @@
 #include "cli/Commands.h"
 #include "core/Numbers.h"
 #include "core/Users.h"
+#include "demo/DemoRestaurant.h"
 #include "demo/DemoShop.h"
 #include "trading/StockQuantity.h"
 
@@ -99,10 +100,11 @@ int demoData(CliContext& ctx) {
         int* value;
     };
     int seed = int(size.seed);
+    int foodBills = 0;
     const Option options[] = {{"materials", &size.materials},  {"customers", &size.customers},
                               {"suppliers", &size.suppliers},  {"depots", &size.depots},
                               {"documents", &size.documents},  {"lines-per-document", &size.linesPerDocument},
-                              {"seed", &seed}};
+                              {"seed", &seed},                 {"food-bills", &foodBills}};
     for (const Option& o : options) {
         if (const auto text = ctx.takeOption(QString::fromLatin1(o.name))) {
             bool ok = false;
@@ -133,7 +135,7 @@ int demoData(CliContext& ctx) {
     timer.start();
     QString lastStage;
     int lastPercent = -1;
-    const auto summary = demo::buildDemoShop(*db, user, size, [&](const QString& stage, qint64 done, qint64 total) {
+    const demo::Progress progress = [&](const QString& stage, qint64 done, qint64 total) {
         const int percent = total > 0 ? int(done * 100 / total) : 100;
         if (stage == lastStage && percent == lastPercent) return;
         lastStage = stage;
@@ -141,11 +143,24 @@ int demoData(CliContext& ctx) {
         ctx.err() << '\r' << stage << ' ' << done << '/' << total << " (" << percent << "%) "
                   << QString::number(timer.elapsed() / 1000.0, 'f', 1) << " s" << (done == total ? "\n" : "")
                   << Qt::flush;
-    });
-    ctx.out() << "materials " << summary.materials << ", categories " << summary.categories
+    };
+    // Food bills alone go into a shop that is there already.
+    const bool onlyFoodBills = foodBills > 0 && db->scalar(QStringLiteral("SELECT 1 FROM mat00 LIMIT 1")).isValid();
+    if (!onlyFoodBills) {
+        const auto summary = demo::buildDemoShop(*db, user, size, progress);
+        ctx.out() << "materials " << summary.materials << ", categories " << summary.categories
               << ", customers and suppliers " << summary.counterparties << ", documents "
               << summary.documents << ", lines " << summary.lines << ", payments " << summary.payments << ", transfers " << summary.transfers
               << " in " << QString::number(timer.elapsed() / 1000.0, 'f', 1) << " s" << Qt::endl;
+    }
+    if (foodBills > 0) {
+        demo::FoodBillsSize food;
+        food.bills = foodBills;
+        food.seed = size.seed;
+        const demo::FoodBillsSummary summary = demo::addFoodBills(*db, food, progress);
+        ctx.out() << "food bills " << summary.bills << ", lines " << summary.lines << ", open " << summary.open
+                  << " in " << QString::number(timer.elapsed() / 1000.0, 'f', 1) << " s" << Qt::endl;
+    }
     return 0;
 }
 
@@ -156,8 +171,9 @@ const Command kCommands[] = {
      stock},
     {"demo-data",
      "[--home DIR] [--materials N] [--customers N] [--suppliers N] [--depots N] [--documents N] "
-     "[--lines-per-document K] [--seed S] [--user NAME]",
-     "fill an empty database with a believable year of a shop's trade", demoData},
+     "[--lines-per-document K] [--seed S] [--user NAME] [--food-bills N]",
+     "fill an empty database with a believable year of a shop's trade; --food-bills N adds N food bills "
+     "(to the shop there already, or after building it)", demoData},
 };
 
 }  // namespace

@@ -140,19 +140,25 @@ SavedFoodBill FoodBills::save(const FoodBillDraft& draft) {
         lockFoodBills(m_db);
         if (!m_db.exec(QStringLiteral("SELECT 1 FROM Customer00 WHERE guid = ?"), {draft.customer}).next())
             throw FoodBillRefusal(food_text::noCustomer());
-        // Every dish must still be in the catalogue.
-        QSet<Guid> dishes;
+        // Every dish must still be in the catalogue: one query for the bill's dishes.
         {
-            QSqlQuery exists = m_db.prepare(QStringLiteral("SELECT 1 FROM mat00 WHERE guid = ?"));
-            for (int i = 0; i < draft.lines.size(); ++i) {
-                const FoodBillLine& l = draft.lines[i];
-                if (dishes.contains(l.material)) continue;
-                m_db.run(exists, {l.material});
-                const bool found = exists.next();
-                exists.finish();
-                if (!found) throw FoodBillRefusal(food_text::unknownMaterial(l.num > 0 ? l.num : i + 1));
-                dishes.insert(l.material);
-            }
+            QList<Guid> wanted;
+            QSet<Guid> seen;
+            for (const FoodBillLine& l : draft.lines)
+                if (!seen.contains(l.material)) {
+                    seen.insert(l.material);
+                    wanted << l.material;
+                }
+            QStringList marks(wanted.size(), QStringLiteral("?"));
+            QSet<Guid> found;
+            QSqlQuery q = m_db.exec(QStringLiteral("SELECT guid FROM mat00 WHERE guid IN (%1)").arg(marks.join(u',')),
+                                    QVariantList(wanted.begin(), wanted.end()));
+            while (q.next()) found.insert(guidOf(q.value(0)));
+            q.finish();
+            for (int i = 0; i < draft.lines.size(); ++i)
+                if (!found.contains(draft.lines[i].material))
+                    throw FoodBillRefusal(
+                        food_text::unknownMaterial(draft.lines[i].num > 0 ? draft.lines[i].num : i + 1));
         }
 
         SavedFoodBill saved;
@@ -217,9 +223,8 @@ SavedFoodBill FoodBills::save(const FoodBillDraft& draft) {
         QSqlQuery update = m_db.prepare(
             QStringLiteral("UPDATE FoodBu00 SET matguid = ?, price = ?, amount = ?, notes = ?, num = ? "
                            "WHERE guid = ? AND ParentGuid = ?"));
-        QSqlQuery insert = m_db.prepare(
-            QStringLiteral("INSERT INTO FoodBu00(ParentGuid, matguid, price, amount, notes, num) "
-                           "VALUES(?, ?, ?, ?, ?, ?)"));
+        // New lines go in with one statement; changed ones are updated one by one.
+        QVariantList inserted;
         for (int i = 0; i < draft.lines.size(); ++i) {
             const FoodBillLine& l = draft.lines[i];
             // A joined bill takes the new lines after its own, in their order.
@@ -230,8 +235,14 @@ SavedFoodBill FoodBills::save(const FoodBillDraft& draft) {
                         tr("السطر %1 لم يعد من اسطر هذه الفاتورة، افتح الفاتورة من جديد").arg(num));
                 m_db.run(update, {l.material, l.price, l.amount, text(l.notes), num, l.guid, saved.guid});
             } else {
-                m_db.run(insert, {saved.guid, l.material, l.price, l.amount, text(l.notes), num});
+                inserted << saved.guid << l.material << l.price << l.amount << text(l.notes) << num;
             }
+        }
+        if (!inserted.isEmpty()) {
+            QStringList rows(inserted.size() / 6, QStringLiteral("(?, ?, ?, ?, ?, ?)"));
+            m_db.exec(QStringLiteral("INSERT INTO FoodBu00(ParentGuid, matguid, price, amount, notes, num) VALUES ") +
+                          rows.join(QStringLiteral(", ")),
+                      inserted);
         }
         return saved;
     });

@@ -36,7 +36,11 @@
 #include "ui/reports/MovementWindows.h"
 #include "ui/reports/SalesWindows.h"
 #include "ui/reports/StockWindows.h"
+#include "ui/restaurant/RestaurantPostingCommand.h"
 #include "ui/restaurant/TBillFood_Form.h"
+#include "ui/restaurant/TFood_Options_form.h"
+#include "ui/restaurant/TRep_Bill_Food.h"
+#include "ui/restaurant/TRep_Food_Amounts.h"
 #include "ui/restaurant/TSpeed_Form.h"
 #include "ui/restaurant/TTable_Form.h"
 #include "ui/safety/BackupCommands.h"
@@ -197,6 +201,12 @@ void addWindowOpeners(CommandTable& t) {
     t.setOpener(u"N72", [](const CommandContext& c) { TTable_Form(c.session, c.modes, c.parent).exec(); });
     t.setOpener(u"N73", [](const CommandContext& c) { TBillFood_Form(c.session, c.modes, c.parent).exec(); });
     t.setOpener(u"N85", [](const CommandContext& c) { TSpeed_Form(c.session, c.modes, c.parent).exec(); });
+    // The posting to the accounts (no window: a question, then the work), the settings
+    // and the two reports.
+    t.setOpener(u"N76", [](const CommandContext& c) { postFoodBills(c.session, c.parent); });
+    t.setOpener(u"N71", [](const CommandContext& c) { TFood_Options_form(c.session, c.modes, c.parent).exec(); });
+    t.setOpener(u"N78", [](const CommandContext& c) { TRep_Food_Amounts(c.session, c.modes, c.parent).exec(); });
+    t.setOpener(u"N79", [](const CommandContext& c) { TRep_Bill_Food(c.session, c.modes, c.parent).exec(); });
     // Backup, restore and the repair window.
     t.setOpener(u"N4", backupToDisk);
     t.setOpener(u"N5", restoreFromDisk);

@@ -4,6 +4,9 @@
 #include "restaurant/QuickMenuButtons.h"
 #include "ui/core/WindowModes.h"
 #include "ui/restaurant/TBillFood_Form.h"
+#include "ui/restaurant/TFood_Options_form.h"
+#include "ui/restaurant/TRep_Bill_Food.h"
+#include "ui/restaurant/TRep_Food_Amounts.h"
 #include "ui/restaurant/TSettingBut_Form.h"
 #include "ui/restaurant/TSpeed_Form.h"
 #include "ui/restaurant/TTable_Form.h"
@@ -110,6 +113,19 @@ void addRestaurantScenes(SceneList& scenes) {
     scenes.push_back({QStringLiteral("TSettingBut_Form"), [](Session& s) {
                           seedRestaurant(s);
                           return std::make_unique<TSettingBut_Form>(s, 5);
+                      }});
+    scenes.push_back({QStringLiteral("TFood_Options_form"), [](Session& s) {
+                          const Dining d = seedRestaurant(s);
+                          s.db->exec(QStringLiteral("UPDATE Option_Table SET winingsAcountGuid = ?"), {d.dishes[7]});
+                          return std::make_unique<TFood_Options_form>(s, WindowModes{});
+                      }});
+    scenes.push_back({QStringLiteral("TRep_Food_Amounts"), [](Session& s) {
+                          seedRestaurant(s);
+                          return std::make_unique<TRep_Food_Amounts>(s, WindowModes{});
+                      }});
+    scenes.push_back({QStringLiteral("TRep_Bill_Food"), [](Session& s) {
+                          seedRestaurant(s);
+                          return std::make_unique<TRep_Bill_Food>(s, WindowModes{});
                       }});
 }
 

@@ -45,12 +45,16 @@ private Q_SLOTS:
         QTest::newRow("account statement") << "N31" << "TAcountPrint_Form";
         QTest::newRow("credit bills") << "N32" << "TLaterBill_Form";
         QTest::newRow("new maintenance card") << "N66" << "TConserving_Form";
+        QTest::newRow("restaurant settings") << "N71" << "TFood_Options_form";
+        QTest::newRow("restaurant sales") << "N78" << "TRep_Food_Amounts";
+        QTest::newRow("restaurant bills") << "N79" << "TRep_Bill_Food";
     }
     void commandOpensItsWindow() {
         QFETCH(QString, command);
         QFETCH(QString, window);
         test::TestShop shop;
-        shop.session().options.write({{QStringLiteral("Modules/HiddenCatalogue"), 1}});
+        shop.session().options.write({{QStringLiteral("Modules/HiddenCatalogue"), 1},
+                                      {QStringLiteral("Modules/Restaurant"), 1}});
         TMainForm main(shop.session(), nullptr, false);
         main.applyPermissions();
         auto* action = main.findChild<QAction*>(command);

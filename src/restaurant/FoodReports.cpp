@@ -1,0 +1,309 @@
+#include "restaurant/FoodReports.h"
+
+#include "core/Database.h"
+#include "core/DbError.h"
+#include "core/Numbers.h"
+#include "core/Transaction.h"
+#include "restaurant/FoodBills.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QSet>
+#include <QSqlDriver>
+#include <QSqlQuery>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+namespace tavrix::restaurant {
+
+namespace food_report_text {
+namespace {
+QString tr(const char* text) { return QCoreApplication::translate("FoodReports", text); }
+}  // namespace
+QString noResults() { return tr("لا يوجد نتائج للعرض"); }
+QString noBills() { return tr("لا يوجد فواتير للعرض"); }
+}  // namespace food_report_text
+
+namespace {
+
+QString tr(const char* text) { return QCoreApplication::translate("FoodReports", text); }
+
+QDate readDate(const QVariant& v) {
+    if (v.isNull()) return {};
+    if (v.typeId() == QMetaType::QDate) return v.toDate();
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
+    return parseDate(v.toString().left(10));
+}
+
+QString marks(qsizetype n) {
+    QStringList m(n, QStringLiteral("?"));
+    return m.join(QStringLiteral(", "));
+}
+
+// One line of a bill as the reports read it; the keys are the text the columns hold,
+// valid only during the call that hands the line over.
+struct RawLine {
+    QByteArray bill;
+    int num = 0;
+    QByteArray material;
+    double amount = 0;
+    double price = 0;
+};
+
+// A copy of a key that outlives the row it was read from.
+QByteArray owned(const QByteArray& key) { return QByteArray(key.constData(), key.size()); }
+
+// Runs a statement through SQLite's own interface: a plain pass over a million lines
+// costs a fraction of what the query layer's copies of every value cost.
+void sqliteLines(Database& db, const QString& sql, const QList<QByteArray>& params,
+                 const std::function<void(const RawLine&)>& each) {
+    sqlite3* handle = *static_cast<sqlite3* const*>(db.handle().driver()->handle().data());
+    sqlite3_stmt* st = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(handle)) + u'\n' + sql);
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(st, sqlite3_finalize);
+    for (int i = 0; i < params.size(); ++i)
+        sqlite3_bind_text(st, i + 1, params[i].constData(), int(params[i].size()), SQLITE_STATIC);
+    auto raw = [st](int c) {
+        return QByteArray::fromRawData(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                       sqlite3_column_bytes(st, c));
+    };
+    RawLine line;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        line.bill = raw(0);
+        line.num = sqlite3_column_int(st, 1);
+        line.material = raw(2);
+        line.amount = sqlite3_column_double(st, 3);
+        line.price = sqlite3_column_double(st, 4);
+        each(line);
+    }
+    if (rc != SQLITE_DONE) throw DbError(QString::fromUtf8(sqlite3_errmsg(handle)) + u'\n' + sql);
+}
+
+// The lines of the bills dated from-to (with a dish, only its lines). PostgreSQL joins
+// them in SQL. On SQLite a join of a million lines on the text keys costs seconds, so
+// the period's bills are read first and their lines then by the dish's index, by bill
+// keys (a few bills) or in one plain pass (many), and matched in memory.
+void readBillLines(Database& db, const QDate& from, const QDate& to, const Guid& material,
+                   const std::function<void(const RawLine&)>& each) {
+    if (db.engine() != Engine::Sqlite) {
+        QString sql = QStringLiteral("SELECT l.ParentGuid, l.num, l.matguid, l.amount, l.price FROM FoodAu00 b "
+                                     "JOIN FoodBu00 l ON l.ParentGuid = b.guid WHERE b.BDate BETWEEN ? AND ?");
+        QVariantList params{from, to};
+        if (!material.isNull()) {
+            sql += QStringLiteral(" AND l.matguid = ?");
+            params << material;
+        }
+        QSqlQuery q = db.stream(sql, params);
+        RawLine line;
+        while (q.next()) {
+            line.bill = q.value(0).toString().toUtf8();
+            line.num = q.value(1).toInt();
+            line.material = q.value(2).toString().toUtf8();
+            line.amount = q.value(3).toDouble();
+            line.price = q.value(4).toDouble();
+            each(line);
+        }
+        return;
+    }
+    QSet<QByteArray> bills;
+    {
+        QSqlQuery q = db.stream(QStringLiteral("SELECT guid FROM FoodAu00 WHERE BDate BETWEEN ? AND ?"), {from, to});
+        while (q.next()) bills.insert(q.value(0).toString().toUtf8());
+    }
+    if (bills.isEmpty()) return;
+    auto mine = [&](const RawLine& l) {
+        if (bills.contains(l.bill)) each(l);
+    };
+    const QString columns = QStringLiteral("SELECT ParentGuid, num, matguid, amount, price FROM FoodBu00");
+    if (!material.isNull()) {
+        sqliteLines(db, columns + QStringLiteral(" WHERE matguid = ?"), {material.text().toUtf8()}, mine);
+        return;
+    }
+    const qint64 all = db.scalar(QStringLiteral("SELECT COUNT(*) FROM FoodAu00")).toLongLong();
+    if (bills.size() * 4 >= all) {
+        sqliteLines(db, columns, {}, mine);
+        return;
+    }
+    constexpr qsizetype kChunk = 400;
+    const QList<QByteArray> keys = bills.values();
+    for (qsizetype i = 0; i < keys.size(); i += kChunk) {
+        const QList<QByteArray> chunk = keys.mid(i, kChunk);
+        sqliteLines(db, columns + QStringLiteral(" WHERE ParentGuid IN (%1)").arg(marks(chunk.size())), chunk, mine);
+    }
+}
+
+// The names of the given materials (keys as the lines hold them); a gone one is absent.
+QHash<QByteArray, QString> materialNames(Database& db, const QSet<QByteArray>& materials) {
+    QHash<QByteArray, QString> names;
+    if (materials.isEmpty()) return names;
+    if (materials.size() > 500) {
+        QSqlQuery q = db.stream(QStringLiteral("SELECT guid, matname FROM mat00"));
+        while (q.next()) {
+            const QByteArray key = q.value(0).toString().toUtf8();
+            if (materials.contains(key)) names.insert(key, q.value(1).toString().trimmed());
+        }
+        return names;
+    }
+    QSqlQuery q = db.prepare(QStringLiteral("SELECT matname FROM mat00 WHERE guid = ?"));
+    for (const QByteArray& key : materials) {
+        db.run(q, {QString::fromUtf8(key)});
+        if (q.next()) names.insert(key, q.value(0).toString().trimmed());
+        q.finish();
+    }
+    return names;
+}
+
+}  // namespace
+
+FoodAmountsData foodAmounts(Database& db, const QDate& from, const QDate& to, const Guid& material) {
+    FoodAmountsData data;
+    data.from = from;
+    data.to = to;
+    data.material = material.isNone() ? Guid() : material;
+    ReadSnapshot snapshot(db);
+    if (db.engine() != Engine::Sqlite) {
+        // The server sums per dish: only the dishes travel, not the period's lines.
+        QString sql = QStringLiteral("SELECT s.matguid, m.matname, s.amount FROM (SELECT l.matguid, SUM(l.amount) "
+                                     "AS amount FROM FoodAu00 b JOIN FoodBu00 l ON l.ParentGuid = b.guid "
+                                     "WHERE b.BDate BETWEEN ? AND ?");
+        QVariantList params{from, to};
+        if (!data.material.isNull()) {
+            sql += QStringLiteral(" AND l.matguid = ?");
+            params << data.material;
+        }
+        sql += QStringLiteral(" GROUP BY l.matguid) s LEFT JOIN mat00 m ON m.guid = s.matguid");
+        QSqlQuery q = db.exec(sql, params);
+        while (q.next())
+            data.rows << FoodAmountRow{Guid::fromText(q.value(0).toString()), q.value(1).toString().trimmed(),
+                                       q.value(2).toDouble()};
+    } else {
+        QHash<QByteArray, double> amounts;
+        readBillLines(db, from, to, data.material, [&](const RawLine& l) {
+            auto it = amounts.find(l.material);
+            if (it == amounts.end()) it = amounts.insert(owned(l.material), 0);
+            *it += l.amount;
+        });
+        const QHash<QByteArray, QString> names =
+            materialNames(db, QSet<QByteArray>(amounts.keyBegin(), amounts.keyEnd()));
+        for (auto it = amounts.cbegin(); it != amounts.cend(); ++it)
+            data.rows << FoodAmountRow{Guid::fromText(QString::fromUtf8(it.key())), names.value(it.key()), it.value()};
+    }
+    std::sort(data.rows.begin(), data.rows.end(), [](const FoodAmountRow& a, const FoodAmountRow& b) {
+        if (const int c = a.name.compare(b.name); c != 0) return c < 0;
+        return a.material.text() < b.material.text();
+    });
+    return data;
+}
+
+FoodBillsData foodBillsReport(Database& db, const QDate& from, const QDate& to) {
+    FoodBillsData data;
+    data.from = from;
+    data.to = to;
+    ReadSnapshot snapshot(db);
+    QHash<QByteArray, qsizetype> index;  // bill key -> its place in data.bills
+    {
+        // A bill whose customer is gone is listed too, with an empty name.
+        QSqlQuery q = db.stream(QStringLiteral("SELECT b.guid, b.Num, b.BDate, c.Cname, b.NumTable, b.DisAmount "
+                                               "FROM FoodAu00 b LEFT JOIN Customer00 c ON c.guid = b.CGuid "
+                                               "WHERE b.BDate BETWEEN ? AND ? ORDER BY b.BDate, b.Num"),
+                                {from, to});
+        while (q.next()) {
+            FoodReportBill b;
+            const QString key = q.value(0).toString();
+            b.guid = Guid::fromText(key);
+            b.num = q.value(1).toInt();
+            b.date = readDate(q.value(2));
+            b.customerName = q.value(3).toString().trimmed();
+            b.table = q.value(4).toInt();
+            b.discount = q.value(5).toDouble();
+            index.insert(key.toUtf8(), data.bills.size());
+            data.bills << b;
+        }
+    }
+    if (data.bills.isEmpty()) return data;
+    QHash<QByteArray, Guid> materials;  // each dish's key read once
+    readBillLines(db, from, to, {}, [&](const RawLine& l) {
+        const auto at = index.constFind(l.bill);
+        if (at == index.constEnd()) return;
+        auto m = materials.constFind(l.material);
+        if (m == materials.constEnd())
+            m = materials.insert(owned(l.material), Guid::fromText(QString::fromUtf8(l.material)));
+        FoodReportLine line;
+        line.num = l.num;
+        line.material = *m;
+        line.amount = l.amount;
+        line.price = l.price;
+        data.bills[*at].lines << line;
+    });
+    const QHash<QByteArray, QString> names =
+        materialNames(db, QSet<QByteArray>(materials.keyBegin(), materials.keyEnd()));
+    QHash<Guid, QString> nameOf;
+    for (auto it = materials.cbegin(); it != materials.cend(); ++it) nameOf.insert(*it, names.value(it.key()));
+    for (FoodReportBill& b : data.bills) {
+        std::stable_sort(b.lines.begin(), b.lines.end(),
+                         [](const FoodReportLine& x, const FoodReportLine& y) { return x.num < y.num; });
+        double sum = 0;
+        int serial = 0;
+        for (FoodReportLine& l : b.lines) {
+            l.serial = ++serial;
+            l.name = nameOf.value(l.material);
+            sum += l.amount * l.price;
+        }
+        b.net = sum - b.discount;
+        data.totalSales += b.net;
+    }
+    return data;
+}
+
+print::Report foodAmountsPrint(const FoodAmountsData& data) {
+    using namespace print;
+    Report r;
+    r.title = tr("الكميات المباعة من المواد ");
+    r.page = Paper::a4Portrait();
+    r.printedAt = QDateTime::currentDateTime();
+    r.header.append(textLine(tr("الكميات المباعة من المواد "), Style::title()));
+    r.header.append(fieldLine({field(tr("من تاريخ "), data.from), field(tr("حتى تاريخ"), data.to)}));
+    r.columns = {{tr("اسم المادة"), 3}, {tr("الكمية"), 1, Align::Center}};
+    for (const FoodAmountRow& row : data.rows) r.rows().append(Row{{row.name, row.amount}});
+    return r;
+}
+
+print::Report foodBillsPrint(const FoodBillsData& data) {
+    using namespace print;
+    Report r;
+    r.title = tr("الفواتير ");
+    r.page = Paper::a4Portrait();
+    r.printedAt = QDateTime::currentDateTime();
+    r.header.append(textLine(tr("الفواتير "), Style::title()));
+    r.header.append(fieldLine({field(tr("من تاريخ "), data.from), field(tr("حتى تاريخ"), data.to)}));
+    r.header.append(fieldLine({field(tr("اجمالي المبيعات"), data.totalSales)}));
+    r.columns = {{tr("مسلسل"), 0.6, Align::Center},
+                 {tr("اسم المادة"), 3},
+                 {tr("الكمية"), 1, Align::Center},
+                 {tr("السعر"), 1, Align::Center},
+                 {tr("الاجمالي"), 1.2, Align::Center}};
+    r.columns[0].counter = Column::Counter::Group;
+    r.headingsInGroups = true;
+    for (const FoodReportBill& b : data.bills) {
+        Group g;
+        Line first = fieldLine({field(tr("اسم الزبون"), b.customerName), field(tr("تاريخ الفاتورة"), b.date),
+                                field(tr("رقم الفاتورة"), b.num)});
+        first.gapBeforeMm = 3;
+        g.heading << first;
+        g.heading << fieldLine({field(tr("الحسميات"), b.discount), field(tr("صافي الفاتورة"), b.net, 1.4, 1.2),
+                                {Cell(b.table > 0 ? food_text::tableCaption(b.table) : food_text::takeAway(), 2.6,
+                                      Style::label())}});
+        for (const FoodReportLine& l : b.lines) g.rows << Row{{QVariant(), l.name, l.amount, l.price, l.total()}};
+        r.groups << g;
+    }
+    return r;
+}
+
+}  // namespace tavrix::restaurant
