@@ -2,7 +2,7 @@
 //
 //   tavrix-bench [--engine sqlite|postgresql|both] [--materials N] [--depots N]
 //                [--lines N] [--lines-per-document K] [--sample N] [--db FILE]
-//                [--only safety]
+//                [--only safety|rollover]  (rollover empties the year: a copy only)
 //
 // For each engine it fills a new database with the demo shop (or reuses the embedded
 // one given with --db) and measures:
@@ -62,6 +62,7 @@ void benchCash(Database& db, const QString& engine);
 // Bills of materials and the conversions report (ManufacturingBench.cpp).
 void benchManufacturing(Database& db, const QString& engine);
 void benchSafety(Database& db, const QString& engine, const QString& tempDir);
+void benchRollover(Database& db, const QString& engine, const QString& tempDir);
 }  // namespace tavrix::bench
 
 using namespace tavrix;
@@ -76,7 +77,7 @@ struct Args {
     int linesPerDocument = 10;
     int sample = 200;
     QString sqliteFile;  // --db FILE: keep the embedded shop there and reuse it
-    QString only;        // --only reports|safety: only those figures
+    QString only;        // --only reports|safety|rollover: only those figures
 };
 
 double seconds(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e9; }
@@ -180,8 +181,11 @@ void benchEngine(const QString& engine, const Args& args) {
         if (settings.engine == Engine::Postgresql) db->execDirect(QStringLiteral("VACUUM ANALYZE"));
         std::fprintf(stderr, "%s: demo shop built in %.1f s\n", qPrintable(engine), seconds(t));
     }
-    if (args.only == u"safety") {
-        bench::benchSafety(*db, engine, dir.path());
+    if (args.only == u"safety" || args.only == u"rollover") {
+        if (args.only == u"safety")
+            bench::benchSafety(*db, engine, dir.path());
+        else
+            bench::benchRollover(*db, engine, dir.path());
         db.reset();
         if (settings.engine == Engine::Postgresql) {
             auto admin = Database::open(settings, QStringLiteral("postgres"));
@@ -395,7 +399,7 @@ int main(int argc, char** argv) {
     static const char kUsage[] =
         "usage: tavrix-bench [--engine sqlite|postgresql|both] [--materials N] [--depots N]\n"
         "                    [--lines N] [--lines-per-document K] [--sample N] [--db FILE]\n"
-        "                    [--only reports|safety]\n"
+        "                    [--only reports|safety|rollover]\n"
         "Fills a demo shop on each engine and prints the measured times.\n";
     if (argv2.contains(u"--help") || argv2.contains(u"-h")) {
         std::fputs(kUsage, stdout);
