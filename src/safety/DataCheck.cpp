@@ -145,8 +145,9 @@ CheckFinding checkIntegrity(Database& db) {
     QString example;
     for (const QString& table : storedTables(db)) {
         try {
-            // Reading every row of a table makes the server look at every page.
-            db.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM %1) t").arg(quoted(table)));
+            // Every row made into text makes the server read every page of the table and
+            // every stored value (a bare COUNT(*) may count an index and never read them).
+            db.scalar(QStringLiteral("SELECT COUNT(t::text) FROM %1 t").arg(quoted(table)));
         } catch (const DbError& e) {
             if (failed++ == 0) example = table + QStringLiteral(": ") + e.message();
         }
