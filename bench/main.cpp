@@ -2,7 +2,8 @@
 //
 //   tavrix-bench [--engine sqlite|postgresql|both] [--materials N] [--depots N]
 //                [--lines N] [--lines-per-document K] [--sample N] [--db FILE]
-//                [--only reports|safety|accounts|cash|restaurant] [--food-bills N]
+//                [--only reports|safety|rollover|accounts|cash|restaurant] [--food-bills N]
+//                (rollover empties the year: a copy only)
 //
 // For each engine it fills a new database with the demo shop (or reuses the embedded
 // one given with --db) and measures:
@@ -64,6 +65,7 @@ void benchManufacturing(Database& db, const QString& engine);
 void benchSafety(Database& db, const QString& engine, const QString& tempDir);
 // The table map, the food bill, the posting and the restaurant's reports (RestaurantBench.cpp).
 void benchRestaurant(Database& db, const QString& engine, int foodBills);
+void benchRollover(Database& db, const QString& engine, const QString& tempDir);
 }  // namespace tavrix::bench
 
 using namespace tavrix;
@@ -78,7 +80,7 @@ struct Args {
     int linesPerDocument = 10;
     int sample = 200;
     QString sqliteFile;  // --db FILE: keep the embedded shop there and reuse it
-    QString only;        // --only reports|safety|accounts|cash|restaurant: only those figures
+    QString only;        // --only reports|safety|rollover|accounts|cash|restaurant: only those figures
     int foodBills = 200000;  // --food-bills N: the restaurant's bills (five lines each)
 };
 
@@ -206,8 +208,11 @@ void benchEngine(const QString& engine, const Args& args) {
         if (settings.engine == Engine::Postgresql) db->execDirect(QStringLiteral("VACUUM ANALYZE"));
         std::fprintf(stderr, "%s: demo shop built in %.1f s\n", qPrintable(engine), seconds(t));
     }
-    if (args.only == u"safety") {
-        bench::benchSafety(*db, engine, dir.path());
+    if (args.only == u"safety" || args.only == u"rollover") {
+        if (args.only == u"safety")
+            bench::benchSafety(*db, engine, dir.path());
+        else
+            bench::benchRollover(*db, engine, dir.path());
         db.reset();
         if (settings.engine == Engine::Postgresql) {
             auto admin = Database::open(settings, QStringLiteral("postgres"));
@@ -417,7 +422,7 @@ int main(int argc, char** argv) {
     static const char kUsage[] =
         "usage: tavrix-bench [--engine sqlite|postgresql|both] [--materials N] [--depots N]\n"
         "                    [--lines N] [--lines-per-document K] [--sample N] [--db FILE]\n"
-        "                    [--only reports|safety|accounts|cash|restaurant] [--food-bills N]\n"
+        "                    [--only reports|safety|rollover|accounts|cash|restaurant] [--food-bills N]\n"
         "Fills a demo shop on each engine and prints the measured times.\n";
     if (argv2.contains(u"--help") || argv2.contains(u"-h")) {
         std::fputs(kUsage, stdout);

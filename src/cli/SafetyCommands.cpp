@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <csignal>
 #include <optional>
 
 namespace tavrix::cli {
@@ -18,8 +19,16 @@ namespace {
 
 using namespace tavrix::safety;
 
+// With TAVRIX_CLI_STOP_AT_PROGRESS=N the process stops itself (SIGSTOP) right after
+// writing "progress N": a test can then end it with SIGKILL at that very point and
+// look at what a killed process leaves behind.
 Progress progressLines(CliContext& ctx) {
-    return [&ctx](int percent) { ctx.err() << "progress " << percent << Qt::endl; };
+    bool stopSet = false;
+    const int stopAt = qEnvironmentVariableIntValue("TAVRIX_CLI_STOP_AT_PROGRESS", &stopSet);
+    return [&ctx, stopAt = stopSet ? stopAt : -1](int percent) {
+        ctx.err() << "progress " << percent << Qt::endl;
+        if (percent == stopAt) ::raise(SIGSTOP);
+    };
 }
 
 void printTable(CliContext& ctx, const QStringList& header, const QList<QStringList>& rows) {

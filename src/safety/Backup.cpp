@@ -83,16 +83,26 @@ QString firstDifference(const QMap<QString, qint64>& expected, const QMap<QStrin
     return {};
 }
 
+void checkVersion(Database& copy, int expectedSchema) {
+    const int version = schema::currentVersion(copy);
+    if (version != expectedSchema) throw Failed(tr("إصدار بنية النسخة %1 بدل %2").arg(version).arg(expectedSchema));
+}
+
+// A restored copy holds what the manifest says: its schema version and row counts.
+void checkCopyShape(Database& copy, const BackupManifest& manifest) {
+    checkVersion(copy, manifest.schema);
+    const QString difference = firstDifference(manifest.tables, tableRowCounts(copy));
+    if (!difference.isEmpty()) throw Failed(difference);
+}
+
 // The checks of an SQLite copy (a payload or a restored side copy).
 void verifySqliteCopy(Database& copy, const BackupManifest& manifest, bool countsToo, int expectedSchema) {
     const CheckFinding integrity = checkIntegrity(copy);
     if (!integrity.ok) throw Failed(tr("فحص سلامة النسخة: ") + integrity.example);
-    const int version = schema::currentVersion(copy);
-    if (version != expectedSchema) throw Failed(tr("إصدار بنية النسخة %1 بدل %2").arg(version).arg(expectedSchema));
-    if (countsToo) {
-        const QString difference = firstDifference(manifest.tables, tableRowCounts(copy));
-        if (!difference.isEmpty()) throw Failed(difference);
-    }
+    if (countsToo)
+        checkCopyShape(copy, manifest);
+    else
+        checkVersion(copy, expectedSchema);
     const CheckFinding sums = checkStockSums(copy);
     if (!sums.ok) throw Failed(tr("مجاميع المخزون في النسخة لا تطابق اسطرها: ") + sums.example);
 }
@@ -153,13 +163,11 @@ BackupManifest writeBackup(Database& db, const QString& path, const Progress& pr
         report(progress, 70);
         m.program = programVersion();
         m.created = QDateTime::currentDateTimeUtc();
-        m.payloadBytes = QFileInfo(payload->fileName()).size();
-        m.payloadSha256 = sha256OfFile(payload->fileName());
-        if (m.payloadBytes <= 0 || m.payloadSha256.isEmpty()) throw Failed(tr("تعذر قراءة النسخة"));
 
         auto out = besideTarget(path, "tmp");
         if (!writeBackupFile(*out, m, payload->fileName()) || !syncFile(*out))
             throw Failed(tr("تعذر كتابة الملف %1").arg(QDir::toNativeSeparators(path)));
+        if (m.payloadBytes <= 0) throw Failed(tr("تعذر قراءة النسخة"));
         out->close();
         payload.reset();
         report(progress, 85);
@@ -236,8 +244,10 @@ RestoreResult restoreSqlite(Database& db, const QString& path, const InspectedBa
     {
         std::unique_ptr<Database> copy;
         try {
+            // The counts are the backup's own, read before the upgrade may add rows;
+            // integrity and sums are checked once, on the data that will be restored.
             copy = Database::open(sqliteFileSettings(sidePath));
-            verifySqliteCopy(*copy, backup.manifest, true, backup.manifest.schema);
+            checkCopyShape(*copy, backup.manifest);
         } catch (const DbError&) {
             throw BackupRefused(backup_messages::damaged());
         } catch (const Failed&) {
@@ -246,7 +256,13 @@ RestoreResult restoreSqlite(Database& db, const QString& path, const InspectedBa
         report(options.progress, 35);
         const QString boot = schema::loadBootScript(options.bootScriptPath);
         result.schemaReached = writeTransaction(*copy, [&] { return schema::apply(*copy, boot); });
-        verifySqliteCopy(*copy, backup.manifest, false, schema::latestVersion());
+        try {
+            verifySqliteCopy(*copy, backup.manifest, false, schema::latestVersion());
+        } catch (const DbError&) {
+            throw BackupRefused(backup_messages::damaged());
+        } catch (const Failed&) {
+            throw BackupRefused(backup_messages::damaged());
+        }
         report(options.progress, 50);
         if (options.dryRun) return result;
 
@@ -373,7 +389,9 @@ RestoreResult restorePostgres(Database& db, const QString& path, const Inspected
 
 RestoreResult restoreBackup(Database& db, const QString& path, const RestoreOptions& options) {
     report(options.progress, 0);
-    const InspectedBackup backup = inspectBackup(path);
+    // The digest is checked once, on the copy the restore works from (extractPayload),
+    // before anything live is touched.
+    const InspectedBackup backup = inspectBackup(path, false);
     if (backup.manifest.engine != db.engine()) throw BackupRefused(backup_messages::otherEngine());
     if (backup.manifest.schema > schema::latestVersion()) throw BackupRefused(backup_messages::newerSchema());
     try {

@@ -55,7 +55,7 @@ QString sha256OfFile(const QString& path, qint64 offset) {
     return QString::fromLatin1(hash.result().toHex());
 }
 
-InspectedBackup inspectBackup(const QString& path) {
+InspectedBackup inspectBackup(const QString& path, bool digestToo) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) throw BackupRefused(backup_messages::notABackup());
     const QByteArray magic = file.readLine(64);
@@ -96,7 +96,8 @@ InspectedBackup inspectBackup(const QString& path) {
     if (m.payloadBytes <= 0 || file.size() - b.payloadOffset != m.payloadBytes)
         throw BackupRefused(backup_messages::damaged());
     file.close();
-    if (sha256OfFile(path, b.payloadOffset) != m.payloadSha256) throw BackupRefused(backup_messages::damaged());
+    if (digestToo && sha256OfFile(path, b.payloadOffset) != m.payloadSha256)
+        throw BackupRefused(backup_messages::damaged());
     return b;
 }
 
@@ -115,12 +116,23 @@ bool copyBytes(QFileDevice& from, QFileDevice& to, QCryptographicHash* hash = nu
 
 }  // namespace
 
-bool writeBackupFile(QFileDevice& out, const BackupManifest& manifest, const QString& payloadPath) {
+bool writeBackupFile(QFileDevice& out, BackupManifest& manifest, const QString& payloadPath) {
     QFile payload(payloadPath);
     if (!payload.open(QIODevice::ReadOnly)) return false;
-    const QByteArray header = QByteArray(kMagic) + '\n' + manifest.toJson() + '\n';
-    if (out.write(header) != header.size()) return false;
-    return copyBytes(payload, out) && out.flush();
+    manifest.payloadBytes = payload.size();
+    // A stand-in digest of the same length holds the place of the real one.
+    manifest.payloadSha256 = QString(64, u'0');
+    const QByteArray json = manifest.toJson();
+    const QByteArray stand = "\"payload_sha256\":\"" + manifest.payloadSha256.toLatin1() + '"';
+    const qsizetype at = json.indexOf(stand);
+    if (at < 0 || json.indexOf(stand, at + 1) >= 0) return false;
+    const QByteArray header = QByteArray(kMagic) + '\n' + json + '\n';
+    const qint64 digestAt = qint64(sizeof(kMagic)) + at + qint64(stand.size()) - 65;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (out.write(header) != header.size() || !copyBytes(payload, out, &hash)) return false;
+    if (out.pos() - header.size() != manifest.payloadBytes) return false;
+    manifest.payloadSha256 = QString::fromLatin1(hash.result().toHex());
+    return out.seek(digestAt) && out.write(manifest.payloadSha256.toLatin1()) == 64 && out.flush();
 }
 
 bool extractPayload(const QString& backupPath, const InspectedBackup& backup, const QString& payloadPath) {

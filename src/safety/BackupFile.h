@@ -43,15 +43,21 @@ public:
     using UserError::UserError;
 };
 
-// Reads the header and checks the payload's length and digest. Throws BackupRefused
-// ("الملف ليس نسخة احتياطية من هذا البرنامج" or "ملف النسخة الاحتياطية تالف أو ناقص").
-InspectedBackup inspectBackup(const QString& path);
+// Reads the header and checks the payload's length and (unless `digestToo` is false)
+// its digest. Throws BackupRefused ("الملف ليس نسخة احتياطية من هذا البرنامج" or
+// "ملف النسخة الاحتياطية تالف أو ناقص"). Without the digest the file is not yet
+// vouched for: only extractPayload, which checks the digest of what it copies, may
+// follow.
+InspectedBackup inspectBackup(const QString& path, bool digestToo = true);
 
-// Writes the header and then the payload file's bytes to `out` (an open file).
-// Returns false when writing fails.
-bool writeBackupFile(QFileDevice& out, const BackupManifest& manifest, const QString& payloadPath);
+// Writes the header and then the payload file's bytes to `out` (an open file, at its
+// start), in one pass over the payload: its digest is taken while it is copied and
+// then written into the header, where its place has a fixed length. Fills in the
+// manifest's payload length and digest. Returns false when reading or writing fails.
+bool writeBackupFile(QFileDevice& out, BackupManifest& manifest, const QString& payloadPath);
 
-// Copies the payload of a backup file into a file of its own.
+// Copies the payload of a backup file into a file of its own; false unless the copy
+// has the manifest's length and digest.
 bool extractPayload(const QString& backupPath, const InspectedBackup& backup, const QString& payloadPath);
 
 // The SHA-256 of a file (from an offset), lower-case hex; empty when unreadable.

@@ -14,6 +14,7 @@
 #include <QSet>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavrix::safety {
@@ -72,6 +73,42 @@ std::map<std::pair<Guid, Guid>, double> keptBalances(Database& db) {
     return kept;
 }
 
+// SQLite's full scans (integrity_check looks every row up in each of its table's
+// indexes; the grouped sums sort a million lines) go back to the file for most pages
+// when the page cache is the connection's usual 32 MB. For the scan the cache may
+// hold the whole file, up to 512 MB; the connection's own size comes back after it.
+// The pages are the same, so is the result: only fewer reads.
+class WideCache {
+public:
+    explicit WideCache(Database& db) : m_db(db) {
+        if (db.engine() != Engine::Sqlite) return;
+        m_before = db.scalar(QStringLiteral("PRAGMA cache_size")).toLongLong();
+        const qint64 fileKib = db.scalar(QStringLiteral("PRAGMA page_count")).toLongLong() *
+                               db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong() / 1024;
+        const qint64 wanted = std::min<qint64>(fileKib + 8 * 1024, 512 * 1024);
+        // A negative size is in KiB, a positive one in pages; compare in KiB.
+        const qint64 pageKib = std::max<qint64>(1, db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong() / 1024);
+        const qint64 beforeKib = m_before < 0 ? -m_before : m_before * pageKib;
+        if (beforeKib >= wanted) return;
+        db.execDirect(QStringLiteral("PRAGMA cache_size = -%1").arg(wanted));
+        m_set = true;
+    }
+    ~WideCache() {
+        if (!m_set) return;
+        try {
+            m_db.execDirect(QStringLiteral("PRAGMA cache_size = %1").arg(m_before));
+        } catch (const DbError&) {
+        }
+    }
+    WideCache(const WideCache&) = delete;
+    WideCache& operator=(const WideCache&) = delete;
+
+private:
+    Database& m_db;
+    qint64 m_before = 0;
+    bool m_set = false;
+};
+
 }  // namespace
 
 QStringList storedTables(Database& db) {
@@ -97,6 +134,7 @@ QMap<QString, qint64> tableRowCounts(Database& db) {
 
 CheckFinding checkIntegrity(Database& db) {
     if (db.engine() == Engine::Sqlite) {
+        WideCache cache(db);
         QStringList problems;
         QSqlQuery q = db.exec(QStringLiteral("PRAGMA integrity_check"));
         while (q.next()) problems << q.value(0).toString();
@@ -107,8 +145,9 @@ CheckFinding checkIntegrity(Database& db) {
     QString example;
     for (const QString& table : storedTables(db)) {
         try {
-            // Reading every row of a table makes the server look at every page.
-            db.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM %1) t").arg(quoted(table)));
+            // Every row made into text makes the server read every page of the table and
+            // every stored value (a bare COUNT(*) may count an index and never read them).
+            db.scalar(QStringLiteral("SELECT COUNT(t::text) FROM %1 t").arg(quoted(table)));
         } catch (const DbError& e) {
             if (failed++ == 0) example = table + QStringLiteral(": ") + e.message();
         }
@@ -137,6 +176,7 @@ CheckFinding checkSchema(Database& db, int expectedVersion) {
 }
 
 CheckFinding checkStockSums(Database& db) {
+    WideCache cache(db);
     const auto kept = readSums(db, QStringLiteral("SELECT matguid, depguid, q1, q2, q3, gifts FROM StockSums00"));
     const auto lines = readSums(
         db, QStringLiteral("SELECT matguid, depguid, "
@@ -201,6 +241,7 @@ std::map<std::pair<Guid, Guid>, double> stockBalancesFromLines(Database& db) {
 }
 
 CheckFinding checkStockBalances(Database& db) {
+    WideCache cache(db);
     const auto kept = keptBalances(db);
     const auto lines = stockBalancesFromLines(db);
     qint64 count = 0;
@@ -220,6 +261,7 @@ CheckFinding checkStockBalances(Database& db) {
 }
 
 CheckFinding checkOrphanLines(Database& db) {
+    WideCache cache(db);
     QSqlQuery q = db.exec(QStringLiteral(
         "SELECT COUNT(*), MIN(p.guid) FROM pu00 p WHERE NOT EXISTS (SELECT 1 FROM Au00 a WHERE a.guid = p.pguid)"));
     q.next();

@@ -1,6 +1,7 @@
 // tavrix-cli backup, restore, check and repair: what they print, their exit codes and
 // refusals that change nothing.
-#include "../safety/SafetyWorld.h"
+#include "../safety/RolloverWorld.h"
+#include "safety/Backup.h"
 #include "safety/BackupFile.h"
 
 #include <QDate>
@@ -105,6 +106,63 @@ private Q_SLOTS:
         QVERIFY(r.err.contains(QStringLiteral("progress 75")));
         const Run bad = cli(w.shop, {QStringLiteral("rollover"), QStringLiteral("--date"), QStringLiteral("1-1-2022")});
         QVERIFY(bad.exitCode != 0);
+    }
+
+    // A rollover process killed at any point leaves the data as it was, or, killed
+    // after it committed, wholly rolled over. The command stops itself right after a
+    // given progress line (TAVRIX_CLI_STOP_AT_PROGRESS) and is killed there.
+    void killedRolloverIsAllOrNothing_data() {
+        QTest::addColumn<int>("stopAt");
+        QTest::addColumn<bool>("backupWritten");
+        QTest::addColumn<bool>("rolledOver");
+        QTest::newRow("during the backup") << 4 << false << false;
+        QTest::newRow("after the backup") << 10 << true << false;
+        QTest::newRow("balances read") << 50 << true << false;
+        QTest::newRow("movements deleted") << 90 << true << false;
+        QTest::newRow("committed") << 100 << true << true;
+    }
+    void killedRolloverIsAllOrNothing() {
+        QFETCH(int, stopAt);
+        QFETCH(bool, backupWritten);
+        QFETCH(bool, rolledOver);
+        RolloverWorld w;
+        const QStringList rows = shopRows(w.db);
+        const Figures before = figures(w.db);
+        const qint64 lines = count(w.db, QStringLiteral("pu00"));
+
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TAVRIX_CLI_STOP_AT_PROGRESS"), QString::number(stopAt));
+        p.setProcessEnvironment(env);
+        p.setReadChannel(QProcess::StandardError);
+        p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/tavrix-cli"),
+                {QStringLiteral("--home"), w.shop.home().dir(), QStringLiteral("rollover"), QStringLiteral("--date"),
+                 kDay.toString(Qt::ISODate)});
+        const QByteArray mark = "progress " + QByteArray::number(stopAt) + '\n';
+        QByteArray err;
+        while (!err.contains(mark)) {
+            QVERIFY2(p.waitForReadyRead(120000), err.constData());
+            err += p.readAllStandardError();
+        }
+        p.kill();
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitStatus(), QProcess::CrashExit);
+        // The server ends the killed connection's transaction when it sees it gone.
+        QVERIFY(QTest::qWaitFor([&] { return safety::otherConnections(w.db) == 0; }, 60000));
+
+        const QString backup = w.shop.home().backupDir() + QStringLiteral("/تدوير ارصدة بتاريخ 3-9-2021");
+        QCOMPARE(QFileInfo::exists(backup), backupWritten);
+        if (backupWritten) QCOMPARE(safety::inspectBackup(backup).manifest.tables.value(QStringLiteral("pu00")), lines);
+        if (rolledOver) {
+            QCOMPARE(count(w.db, QStringLiteral("PayT00")), 0);
+            QCOMPARE(count(w.db, QStringLiteral("Au00")), 2);  // the order and the opening stock
+        } else {
+            QCOMPARE(shopRows(w.db), rows);
+            QCOMPARE(count(w.db, QStringLiteral("PayT00")), 2);
+        }
+        QCOMPARE(figures(w.db), before);
+        QString why;
+        QVERIFY2(allOk(w.db, &why), qPrintable(why));
     }
 };
 
