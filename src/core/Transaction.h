@@ -56,7 +56,7 @@ enum class LockClass : int {
 };
 enum class CatalogueTable : int { Materials = 1, Categories, Counterparties, Depots };
 // The numbered tables of the repair workshop.
-enum class WorkshopTable : int { Cards = 1, Technicians, Works, Faults };
+enum class WorkshopTable : int { Cards = 1 };
 
 void holdTransactionLock(Database& db, LockClass lockClass, int key);
 inline void holdTransactionLock(Database& db, CatalogueTable table) {

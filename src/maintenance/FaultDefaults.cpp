@@ -12,6 +12,11 @@
 
 namespace tavrix {
 
+namespace {
+// A line's row number: as the grid gave it, else its place in the list.
+int rowOf(int num, qsizetype index) { return num > 0 ? num : int(index) + 1; }
+}  // namespace
+
 QString FaultDefaults::noFault() {
     return QCoreApplication::translate("FaultDefaults", "ادخل العطل ليتم حفظ اعداداته الافتراضية");
 }
@@ -32,26 +37,26 @@ SavedDefaults FaultDefaults::save(const CardDraft& card) {
                            m_db.exec(QStringLiteral("SELECT 1 FROM Problem00 WHERE guid = ?"), {card.problem}).next();
         if (fault) {
             m_db.exec(QStringLiteral("DELETE FROM ConstConsPart00 WHERE ProblemGuid = ?"), {card.problem});
-            for (const CardPartLine& p : card.parts)
-                if (!p.material.isNone())
+            for (qsizetype i = 0; i < card.parts.size(); ++i)
+                if (const CardPartLine& p = card.parts[i]; !p.material.isNone())
                     m_db.exec(QStringLiteral("INSERT INTO ConstConsPart00(ProblemGuid, matguid, num) "
                                              "SELECT ?, guid, ? FROM mat00 WHERE guid = ?"),
-                              {card.problem, p.num, p.material});
+                              {card.problem, rowOf(p.num, i), p.material});
             m_db.exec(QStringLiteral("DELETE FROM ConstConsWork00 WHERE ProblemGuid = ?"), {card.problem});
-            for (const CardWorkLine& w : card.works)
-                if (!w.work.isNone())
+            for (qsizetype i = 0; i < card.works.size(); ++i)
+                if (const CardWorkLine& w = card.works[i]; !w.work.isNone())
                     m_db.exec(QStringLiteral("INSERT INTO ConstConsWork00(ProblemGuid, workGuid, num) "
                                              "SELECT ?, guid, ? FROM Work_Table00 WHERE guid = ?"),
-                              {card.problem, w.num, w.work});
+                              {card.problem, rowOf(w.num, i), w.work});
             saved.fault = true;
         }
         if (!card.device.isNone()) {
             m_db.exec(QStringLiteral("DELETE FROM ConstConsAdditional00 WHERE MatGuid = ?"), {card.device});
-            for (const CardAccessory& a : card.accessories)
-                if (!a.name.trimmed().isEmpty())
+            for (qsizetype i = 0; i < card.accessories.size(); ++i)
+                if (const CardAccessory& a = card.accessories[i]; !a.name.trimmed().isEmpty())
                     m_db.exec(QStringLiteral("INSERT INTO ConstConsAdditional00(MatGuid, NameAdditional, num) "
                                              "VALUES(?, ?, ?)"),
-                              {card.device, a.name.trimmed(), a.num});
+                              {card.device, a.name.trimmed(), rowOf(a.num, i)});
             saved.accessories = true;
         }
         return saved;

@@ -30,20 +30,22 @@ QString entryGone() { return tr("لم يعد هذا السجل موجودا: ر�
 
 namespace {
 
-// Where each catalogue lives; fixed text of this file.
+// Where each catalogue lives; fixed text of this file. Each takes the workshop's
+// numbering lock with a key of its own, after the cards' (WorkshopTable::Cards).
 struct Table {
     const char* name;
     const char* number;
-    WorkshopTable lock;
+    int lockKey;
 };
 
 Table tableOf(WorkshopEntry kind) {
+    constexpr int cards = int(WorkshopTable::Cards);
     switch (kind) {
-        case WorkshopEntry::Technician: return {"Fanie_Table00", "fnum", WorkshopTable::Technicians};
-        case WorkshopEntry::Work: return {"Work_Table00", "wnum", WorkshopTable::Works};
+        case WorkshopEntry::Technician: return {"Fanie_Table00", "fnum", cards + 1};
+        case WorkshopEntry::Work: return {"Work_Table00", "wnum", cards + 2};
         case WorkshopEntry::Fault: break;
     }
-    return {"Problem00", "num", WorkshopTable::Faults};
+    return {"Problem00", "num", cards + 3};
 }
 
 Guid guidOf(const QVariant& v) { return Guid::fromText(v.toString()); }
@@ -59,7 +61,7 @@ void checkTexts(std::initializer_list<std::pair<const QString*, const char*>> te
 template <class Insert>
 SavedEntry insertNumbered(Database& db, WorkshopEntry kind, int proposed, Insert insert) {
     const Table t = tableOf(kind);
-    holdTransactionLock(db, t.lock);
+    holdTransactionLock(db, LockClass::WorkshopNumbers, t.lockKey);
     int number = proposed;
     if (number <= 0 ||
         db.exec(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(QLatin1String(t.name), QLatin1String(t.number)),
@@ -184,6 +186,14 @@ bool WorkshopCatalogue::isDevice(const Guid& category, const Guid& devicesCatego
                              "WHERE t.CatGuidGuid = ? AND t.parentGuid = ?"),
               {category, devicesCategory})
         .next();
+}
+
+std::optional<WorkshopCatalogue::TreePosition> WorkshopCatalogue::treePosition(const Guid& category) {
+    if (category.isNone()) return std::nullopt;
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT id, levl FROM TreeView WHERE CatGuidGuid = ? ORDER BY num, guid LIMIT 1"),
+                            {category});
+    if (!q.next()) return std::nullopt;
+    return TreePosition{q.value(0).toInt(), q.value(1).toInt()};
 }
 
 SavedEntry WorkshopCatalogue::save(const Technician& t) {

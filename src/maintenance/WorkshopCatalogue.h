@@ -78,6 +78,13 @@ public:
 
     // True when `category` is a direct child of `devicesCategory` in the tree.
     bool isDevice(const Guid& category, const Guid& devicesCategory);
+    // Where a category stands in the tree (its node's index and depth), for the window
+    // that adds devices and brands under the devices category; nothing without a row.
+    struct TreePosition {
+        int index = 0;
+        int level = 0;
+    };
+    std::optional<TreePosition> treePosition(const Guid& category);
 
     // The mobile as stored: 0 for an empty field; nothing when it is not a whole number
     // or too large.
