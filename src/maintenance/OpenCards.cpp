@@ -13,6 +13,7 @@ QString cardStateText(int workStat) {
         case int(CardState::UnderRepair):
             return QCoreApplication::translate("OpenCards", "قيد الصيانة");
         case int(CardState::Waiting): return QCoreApplication::translate("OpenCards", "انتظار");
+        case int(CardState::Delivered): return QCoreApplication::translate("OpenCards", "مسلم");
         default: return {};
     }
 }

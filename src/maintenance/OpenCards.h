@@ -15,7 +15,7 @@ class Database;
 // States of a repair card (Conserving00.WorkStat).
 enum class CardState { Finished = 0, UnderRepair = 1, Waiting = 2, Delivered = 3 };
 
-// The text of a card state as lists show it; empty for a value outside 0..2.
+// The text of a card state as lists show it; empty for a value outside 0..3.
 QString cardStateText(int workStat);
 
 struct OpenCard {

@@ -45,6 +45,11 @@ TAddNode_Form::TAddNode_Form(Session& session, const DeviceClass& deviceClass, Q
     layout->addLayout(buttons);
 }
 
+void TAddNode_Form::presetDevice(const Guid& device, const QString& name) {
+    m_device->setChoice(name, device);
+    m_device->setEnabled(false);
+}
+
 QString TAddNode_Form::deviceName() const {
     return m_device->text().trimmed();
 }

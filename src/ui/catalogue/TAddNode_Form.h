@@ -27,6 +27,8 @@ public:
     };
     TAddNode_Form(Session& session, const DeviceClass& deviceClass, QWidget* parent = nullptr);
 
+    // The card has a device already: it is shown and locked, the new node is a brand of it.
+    void presetDevice(const Guid& device, const QString& name);
     void save();
     // After a save: what the maintenance card takes.
     const catalogue::MaterialTreeStore::DeviceAndBrand& result() const { return m_result; }

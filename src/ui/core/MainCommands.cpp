@@ -18,7 +18,11 @@
 #include "ui/catalogue/TMatTree.h"
 #include "ui/catalogue/TSearch_Category_Form.h"
 #include "maintenance/CardStore.h"
+#include "ui/maintenance/TConSearch_Form.h"
 #include "ui/maintenance/TConserving_Form.h"
+#include "ui/maintenance/TOptionCon_Form.h"
+#include "ui/maintenance/TProblem_Form.h"
+#include "ui/maintenance/WorkshopCards.h"
 #include "ui/core/TAboutF.h"
 #include "ui/core/TMainForm.h"
 #include "ui/core/StockAlertBox.h"
@@ -90,7 +94,7 @@ void openInvoiceWindow(const CommandContext& c) {
         const std::optional<Guid> card = CardStore(*session.db).cardOfInvoice(document);
         if (!card) return;
         WindowModes modes;
-        modes.maintenanceCard = *card;
+        modes.cards = CardFilter::oneCard(*card);
         modes.loadFirstCard = true;
         modes.hideCardNavigation = true;
         runCommand(&w, u"MaintenanceCard", modes);
@@ -114,7 +118,7 @@ void openOrderWindow(const CommandContext& c) {
 // as it lands.
 // The routes other windows take: "CounterpartyCard" (the card buttons of the invoice
 // and order windows), "MaintenanceCard" (a given card, from the maintenance alert
-// box: c.modes.maintenanceCard) and "TFixForm" (behind the about window).
+// box: c.modes.cards) and "TFixForm" (behind the about window).
 void addWindowOpeners(CommandTable& t) {
     t.setOpener(u"N40", [](const CommandContext& c) { TUsers_Form(c.session, c.parent).exec(); });
     t.setOpener(u"N27", [](const CommandContext& c) { TAboutF(c.parent).exec(); });
@@ -161,6 +165,12 @@ void addWindowOpeners(CommandTable& t) {
     auto card = [](const CommandContext& c) { TConserving_Form(c.session, c.modes, c.parent).exec(); };
     t.setOpener(u"N66", card);
     t.setOpener(u"MaintenanceCard", card);
+    // The workshop's catalogue, settings and card search.
+    t.setOpener(u"N49", [](const CommandContext& c) { TConSearch_Form(c.session, c.parent).exec(); });
+    t.setOpener(u"N54", [](const CommandContext& c) { TProblem_Form(c.session, FaultOpening{}, c.parent).exec(); });
+    t.setOpener(u"N55", [](const CommandContext& c) { TFane_Form(c.session, c.parent).exec(); });
+    t.setOpener(u"N56", [](const CommandContext& c) { TWork_Form(c.session, c.parent).exec(); });
+    t.setOpener(u"N64", [](const CommandContext& c) { TOptionCon_Form(c.session, c.parent).exec(); });
 
     // Print settings.
     t.setOpener(u"N68", [](const CommandContext& c) { TPrinter_Form(c.session, c.parent).exec(); });

@@ -119,7 +119,7 @@ void TMainForm::wireOwnCommands() {
     t.setOpener(u"N63", [this](const CommandContext& c) { openHelp(c.parent); });
     connect(m_maintenanceAlerts, &ConservingAlertBox::cardRequested, this, [this](const Guid& card) {
         WindowModes modes;
-        modes.maintenanceCard = card;
+        modes.cards = CardFilter::oneCard(card);
         modes.loadFirstCard = true;
         modes.hideCardNavigation = true;
         // The repair-card window opens on that card (MainCommands wires the route).

@@ -40,7 +40,7 @@ WindowModes WindowModes::forCommand(QStringView item) {
     } else if (item == u"N54") {
         m.faultsCallMode = 0;
     } else if (item == u"N66") {
-        m.maintenanceCard = Guid();
+        m.cards = CardFilter();
         m.loadFirstCard = false;
         m.hideCardNavigation = true;
     } else if (item == u"N73") {

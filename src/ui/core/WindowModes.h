@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Guid.h"
+#include "maintenance/CardFilter.h"
 
 #include <QString>
 #include <QStringView>
@@ -34,7 +35,7 @@ struct WindowModes {
     QString paymentAccountName;
     // Material tree: 0 from the menu.
     int treeCallMode = 0;
-    // Faults window: 0 from the menu.
+    // Faults window: 0 from the menu, 1 from the repair card's fault list.
     int faultsCallMode = 0;
     // Restaurant bill: -1 from the menu; current table -1 (none).
     int billMode = -1;
@@ -42,9 +43,10 @@ struct WindowModes {
     // Quick-menu button group (-1 the invoice window's quick access).
     int quickMenuGroup = -1;
 
-    // Maintenance card. With a card given, the window lists that card alone and
-    // loads it; without one it lists every card by number and starts empty.
-    Guid maintenanceCard;  // null: every card
+    // Maintenance card: the cards its navigation walks through, in number order (no
+    // condition: every card; one card; a search's filter), whether it starts on the
+    // first of them and whether the navigation is hidden.
+    CardFilter cards;
     bool loadFirstCard = false;
     bool hideCardNavigation = false;
 

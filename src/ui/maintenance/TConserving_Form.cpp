@@ -4,6 +4,7 @@
 #include "core/Session.h"
 #include "core/UserError.h"
 #include "maintenance/CardDefaults.h"
+#include "maintenance/CardSearch.h"
 #include "print/CardPrints.h"
 #include "trading/DocumentKind.h"
 #include "ui/catalogue/TMatTree.h"
@@ -67,7 +68,7 @@ TConserving_Form::TConserving_Form(Session& session, const WindowModes& modes, Q
     : QDialog(parent), m_session(session), m_store(*session.db) {
     setObjectName(QStringLiteral("TConserving_Form"));
     setWindowTitle(tr("بطاقة صيانة"));
-    m_list = modes.maintenanceCard.isNull() ? CardList::all() : CardList::one(modes.maintenanceCard);
+    m_list = CardSearch::listOf(modes.cards);
     m_loadFirst = modes.loadFirstCard;
     m_hideNavigation = modes.hideCardNavigation;
 
@@ -127,16 +128,7 @@ QWidget* TConserving_Form::buildHeader() {
     g->addWidget(m_customer, 1, 1);
     g->addWidget(m_phone, 1, 2);
     g->addWidget(details, 1, 3);
-    connect(details, &QPushButton::clicked, this, [this] {
-        if (m_customer->guid().isNone()) {
-            MessageBox::shortMessage(this, tr("حدد الزبون"));
-            return;
-        }
-        WindowModes modes;
-        modes.counterparty = CounterpartyKind::Customer;
-        modes.openedFromMenu = false;
-        runCommand(this, u"CounterpartyCard", modes);
-    });
+    connect(details, &QPushButton::clicked, this, &TConserving_Form::customerDetails);
 
     m_devicesName = new QLineEdit(m_panel1);
     m_devicesName->setObjectName(QStringLiteral("ConstCategoruName"));
@@ -349,9 +341,10 @@ QWidget* TConserving_Form::buildCommands() {
     m_close->setObjectName(QStringLiteral("CHClose"));
     h->addWidget(m_close);
     QPushButton* fresh = button(tr("جديد"), QStringLiteral("New"));
-    // The fault defaults land with the workshop catalogue; until then they do nothing.
-    button(tr("حفظ الاعدادات الافتراضية"), QStringLiteral("TeButton5"));
-    button(tr("عرض الافتراضي"), QStringLiteral("TeButton7"));
+    QPushButton* saveDefaultsButton = button(tr("حفظ الاعدادات الافتراضية"), QStringLiteral("TeButton5"));
+    QPushButton* showDefaultsButton = button(tr("عرض الافتراضي"), QStringLiteral("TeButton7"));
+    connect(saveDefaultsButton, &QPushButton::clicked, this, &TConserving_Form::saveDefaults);
+    connect(showDefaultsButton, &QPushButton::clicked, this, &TConserving_Form::showDefaults);
     QPushButton* sticker = button(tr("طباعة ستيكر"), QStringLiteral("TeButton8"));
     QPushButton* receipt = button(tr("طباعة وصل استلام"), QStringLiteral("TeButton9"));
     QPushButton* exit = button(tr("خروج"), QStringLiteral("TeButton1"));
@@ -432,15 +425,12 @@ void TConserving_Form::setupDropLists() {
             [this](const catalogue::LookupRow& r) { m_problemLong->setText(r.extra.value(0).toString().trimmed()); });
     for (DropList* d : {m_device, m_brand, m_model})
         connect(d, &DropList::picked, this, [this] { fillAccessoryDefaults(); });
-    // "جديد" under the customer list opens the customer card for a new customer; the
-    // device, brand, model and fault entries come with the workshop catalogue.
-    connect(m_customer, &DropList::newRequested, this, [this] {
-        m_customer->closeList();
-        WindowModes modes;
-        modes.counterparty = CounterpartyKind::Customer;
-        modes.openedFromMenu = false;
-        runCommand(this, u"CounterpartyCard", modes);
-    });
+    // "جديد" under a list makes a new entry and puts it into the card.
+    connect(m_customer, &DropList::newRequested, this, &TConserving_Form::newCustomer);
+    connect(m_device, &DropList::newRequested, this, &TConserving_Form::newDeviceOrBrand);
+    connect(m_brand, &DropList::newRequested, this, &TConserving_Form::newDeviceOrBrand);
+    connect(m_model, &DropList::newRequested, this, &TConserving_Form::newModel);
+    connect(m_problem, &DropList::newRequested, this, &TConserving_Form::newFault);
 }
 
 void TConserving_Form::fillAccessoryDefaults() {

@@ -2,6 +2,7 @@
 
 #include "core/Guid.h"
 #include "maintenance/CardStore.h"
+#include "maintenance/FaultDefaults.h"
 
 #include <QDialog>
 
@@ -61,6 +62,20 @@ public:
 
     void printSticker();
     void printReceipt();
+
+    // The workshop catalogue from the card: "حفظ الاعدادات الافتراضية" (asks first),
+    // "عرض الافتراضي" (the defaults window; its ticked rows appended), and the "جديد"
+    // under the lists: a new customer, device or brand, model or fault goes into the card.
+    void saveDefaults();
+    void showDefaults();
+    // Appends parts and works below the last used rows of their grids; returns the
+    // names that did not fit.
+    QStringList appendDefaults(const QList<DefaultPart>& parts, const QList<DefaultWork>& works);
+    void newCustomer();
+    void customerDetails();
+    void newDeviceOrBrand();
+    void newModel();
+    void newFault();
 
 private:
     QWidget* buildHeader();

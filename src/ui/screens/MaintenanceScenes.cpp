@@ -133,7 +133,7 @@ Workshop& workshop(Session& s) {
 
 WindowModes cardModes(const Guid& card) {
     WindowModes m;
-    m.maintenanceCard = card;
+    m.cards = CardFilter::oneCard(card);
     m.loadFirstCard = true;
     m.hideCardNavigation = true;
     return m;

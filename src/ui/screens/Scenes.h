@@ -33,6 +33,7 @@ void addAccountScenes(SceneList& scenes);
 void addPricingScenes(SceneList& scenes);
 void addManufacturingScenes(SceneList& scenes);
 void addMaintenanceScenes(SceneList& scenes);
+void addWorkshopScenes(SceneList& scenes);
 void addReportScenes(SceneList& scenes);
 void addSafetyScenes(SceneList& scenes);
 void addCashScenes(SceneList& scenes);

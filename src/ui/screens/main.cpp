@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
     ui::screens::addPrintScenes(scenes);
     ui::screens::addAccountScenes(scenes);
     ui::screens::addMaintenanceScenes(scenes);
+    ui::screens::addWorkshopScenes(scenes);
     ui::screens::addPricingScenes(scenes);
     ui::screens::addManufacturingScenes(scenes);
     ui::screens::addReportScenes(scenes);

@@ -102,7 +102,7 @@ private Q_SLOTS:
         QCOMPARE(WindowModes::forCommand(u"N18").reportMode, 0);
         QCOMPARE(WindowModes::forCommand(u"N17").reportMode, 1);
         const WindowModes card = WindowModes::forCommand(u"N66");
-        QVERIFY(card.maintenanceCard.isNull());
+        QVERIFY(card.cards.isEmpty());
         QVERIFY(!card.loadFirstCard);
         QVERIFY(card.hideCardNavigation);
     }

@@ -54,7 +54,7 @@ WindowModes menuModes() { return WindowModes::forCommand(u"N66"); }
 
 WindowModes cardModes(const Guid& card) {
     WindowModes m;
-    m.maintenanceCard = card;
+    m.cards = CardFilter::oneCard(card);
     m.loadFirstCard = true;
     m.hideCardNavigation = true;
     return m;
