@@ -4,6 +4,8 @@
 #include "../trading/FailureTrigger.h"
 #include "../trading/InvoiceWorld.h"
 #include "ReferenceReports.h"
+#include "core/ProgramHome.h"
+#include "core/Schema.h"
 #include "reports/TradeSums.h"
 
 #include <QMap>
@@ -176,6 +178,38 @@ private Q_SLOTS:
             const Sums kept = keptSums(w.db), lines = linesSums(w.db);
             QVERIFY2(kept == lines, qPrintable(sql));
         }
+    }
+
+    // A shop whose schema went past this version's number before the sums existed gets
+    // them on its next start, filled from its lines.
+    void aShopPastTheVersionGetsThem() {
+        InvoiceWorld w;
+        w.save(draft(DocumentKind::PurchaseInvoice, w.supplier, w.d1, {at(line(w.m, 2, 2, 60.125), 10, 1.5)}));
+        w.save(draft(DocumentKind::SalesInvoice, w.customer, w.d2, {line(w.m, 1, 4, 12, 1)}));
+        const Sums before = keptSums(w.db);
+        QCOMPARE(before.size(), 4);
+        const QStringList triggers = {
+            QStringLiteral("pu00_tradesum_insert"), QStringLiteral("pu00_tradesum_delete"),
+            QStringLiteral("pu00_tradesum_update_before"), QStringLiteral("pu00_tradesum_update_after"),
+            QStringLiteral("au00_tradesum_insert"), QStringLiteral("au00_tradesum_delete"),
+            QStringLiteral("au00_tradesum_update_before"), QStringLiteral("au00_tradesum_update_after")};
+        for (const QString& t : triggers)
+            w.db.execDirect(w.db.engine() == Engine::Sqlite
+                                ? QStringLiteral("DROP TRIGGER %1").arg(t)
+                                : QStringLiteral("DROP TRIGGER %1 ON %2").arg(t, t.startsWith(u'p') ? u"pu00" : u"Au00"));
+        if (w.db.engine() == Engine::Sqlite) w.db.execDirect(QStringLiteral("DROP VIEW TradeSumLines"));
+        w.db.execDirect(QStringLiteral("DROP TABLE PurchaseSums00"));
+        w.db.execDirect(QStringLiteral("DROP TABLE SoldSums00"));
+        w.db.exec(QStringLiteral("DELETE FROM schema_migrations WHERE version = 35"));
+        const int latest = schema::latestVersion();
+        QVERIFY(latest > 35);
+        QCOMPARE(schema::currentVersion(w.db), latest);
+
+        QCOMPARE(schema::apply(w.db, schema::loadBootScript(bootScriptPath())), latest);
+        QCOMPARE(keptSums(w.db), before);
+        w.save(draft(DocumentKind::PurchaseInvoice, w.supplier, w.d1, {line(w.m, 3, 1, 240)}));
+        CHECK_KEPT(w.db);
+        QCOMPARE(w.db.scalar(QStringLiteral("SELECT COUNT(*) FROM schema_migrations WHERE version = 35")).toInt(), 1);
     }
 
     // A save that fails half way leaves the kept sums as they were, still right.
