@@ -17,11 +17,9 @@ namespace {
 double snap(double value) { return roundHalfEven(value, 6); }
 
 double sumOfValues(Database& db, const QString& condition, const QVariantList& params) {
-    QList<Guid> documents;
-    QSqlQuery q = db.stream(QStringLiteral("SELECT a.guid FROM Au00 a WHERE a.ch = 1 AND ") + condition, params);
-    while (q.next()) documents << Guid::fromText(q.value(0).toString());
     double sum = 0;
-    const QHash<Guid, double> values = AccountBalances(db).documentValues(documents);
+    const QHash<Guid, double> values =
+        AccountBalances(db).documentValuesWhere(QStringLiteral("a.ch = 1 AND ") + condition, params);
     for (double v : values) sum += v;
     // A document value has at most five decimals; the sum is taken to six, so that the
     // binary noise of adding never moves the profit's rounding at a half.
