@@ -5,6 +5,7 @@
 #include "reports/ReportForms.h"
 
 #include <QDir>
+#include <QFile>
 #include <QPdfWriter>
 #include <QElapsedTimer>
 #include <QSqlQuery>
@@ -12,6 +13,8 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+
+#include <unistd.h>
 
 namespace tavrix::bench {
 
@@ -28,6 +31,20 @@ double timed(const std::function<void()>& work) {
 // says more about the others than about the report.
 double processorSeconds() { return double(std::clock()) / CLOCKS_PER_SEC; }
 
+// The processor time of the PostgreSQL server process serving this connection, when
+// that server runs on this machine (its /proc entry is readable); negative otherwise.
+double serverSeconds(qint64 backend) {
+    if (backend <= 0) return -1;
+    QFile f(QStringLiteral("/proc/%1/stat").arg(backend));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray text = f.readAll();
+    // Fields after the command's closing parenthesis; utime and stime are the 14th and
+    // 15th fields of the line, in clock ticks.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13) return -1;
+    return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
+}
+
 }  // namespace
 
 void benchReports(Database& db, const QString& engine, int lines, const QString& tempDir) {
@@ -40,13 +57,28 @@ void benchReports(Database& db, const QString& engine, int lines, const QString&
     const Guid material = Guid::fromText(
         db.scalar(QStringLiteral("SELECT matguid FROM pu00 GROUP BY matguid ORDER BY COUNT(*) DESC LIMIT 1")).toString());
 
+    // On PostgreSQL the server's share is measured too: the session's own server process
+    // (parallel workers switched off for it, so that the whole query runs there).
+    qint64 backend = 0;
+    if (db.engine() == Engine::Postgresql) {
+        backend = db.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+        db.execDirect(QStringLiteral("SET max_parallel_workers_per_gather = 0"));
+        if (serverSeconds(backend) < 0) backend = 0;
+    }
     QStringList figures;
     auto measure = [&](const QByteArray& name, const std::function<void()>& work) {
-        const double cpu = processorSeconds();
+        const double cpu = processorSeconds(), server = serverSeconds(backend);
         const double s = timed(work);
         const double cpuS = processorSeconds() - cpu;
         figures << QStringLiteral("%1_s=%2 %1_cpu_s=%3").arg(QString::fromLatin1(name)).arg(s, 0, 'f', 3).arg(cpuS, 0, 'f', 3);
-        std::fprintf(stderr, "  %s %s %.3f s (processor %.3f s)\n", qPrintable(engine), name.constData(), s, cpuS);
+        if (backend) {
+            const double serverS = serverSeconds(backend) - server;
+            figures << QStringLiteral("%1_server_cpu_s=%2").arg(QString::fromLatin1(name)).arg(serverS, 0, 'f', 3);
+            std::fprintf(stderr, "  %s %s %.3f s (processor %.3f s, server %.3f s)\n", qPrintable(engine),
+                         name.constData(), s, cpuS, serverS);
+        } else {
+            std::fprintf(stderr, "  %s %s %.3f s (processor %.3f s)\n", qPrintable(engine), name.constData(), s, cpuS);
+        }
     };
     StockQuantityData quantities;
     measure("stock_quantities", [&] { quantities = StockQuantityReport(db).compute({}); });

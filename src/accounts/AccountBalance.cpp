@@ -99,6 +99,13 @@ QHash<Guid, double> AccountBalances::documentValues(const QList<Guid>& documents
     return out;
 }
 
+QHash<Guid, double> AccountBalances::documentValuesWhere(const QString& condition, const QVariantList& params) {
+    QHash<Guid, double> out;
+    sumDocuments(QStringLiteral("a.guid"), QStringLiteral("(%1)").arg(condition), params,
+                 [&out](const QString& doc, double value) { out.insert(Guid::fromText(doc), value); });
+    return out;
+}
+
 double AccountBalances::documentValue(const Guid& document) {
     return documentValues({document}).value(document, 0.0);
 }

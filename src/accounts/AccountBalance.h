@@ -54,6 +54,9 @@ public:
 
     // The value of each given document (a row of Au00); unknown keys are absent.
     QHash<Guid, double> documentValues(const QList<Guid>& documents);
+    // The value of each document meeting `condition` (SQL over Au00 a, with its
+    // parameters), in one statement: many documents without listing their keys first.
+    QHash<Guid, double> documentValuesWhere(const QString& condition, const QVariantList& params);
     double documentValue(const Guid& document);
 
     // The balance of each given account as an account of the kind. Every key is

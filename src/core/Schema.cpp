@@ -9,10 +9,13 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
+#include <QSqlQuery>
 
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
+
 
 namespace tavrix::schema {
 
@@ -127,17 +130,23 @@ int currentVersion(Database& db) {
 int apply(Database& db, const QString& bootScript) {
     for (const QString& statement : db.dialect().schemaPrelude()) db.execDirect(statement);
     runScript(db, bootScript);
-    const int start = currentVersion(db);
-    int version = start;
+    // Every known version not recorded yet runs, in order: a number reserved for a
+    // change that lands after higher ones still reaches a database already past it.
+    QSet<int> applied;
+    {
+        QSqlQuery q = db.exec(QStringLiteral("SELECT version FROM schema_migrations"));
+        while (q.next()) applied.insert(q.value(0).toInt());
+    }
+    int version = 0;
     for (const Migration& m : knownMigrations(db.engine())) {
-        if (m.version <= start) continue;
+        if (applied.contains(m.version)) continue;
         runScript(db, readResource(m.path));
         if (m.version != version)
             db.exec(QStringLiteral("INSERT INTO schema_migrations(version, applied_on) VALUES(?, ?)"),
                     {m.version, QDate::currentDate()});
         version = m.version;
     }
-    return version;
+    return currentVersion(db);
 }
 
 QStringList tableNames(const QString& bootScript) {

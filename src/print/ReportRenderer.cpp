@@ -81,7 +81,9 @@ void paintText(QPainter& painter, const PlacedText& t, const QPointF& origin, qr
 
 }  // namespace
 
-int renderReport(const Report& report, QPagedPaintDevice& device) {
+int renderReport(const Report& report, QPagedPaintDevice& device) { return renderReport(report, device, {}); }
+
+int renderReport(const Report& report, QPagedPaintDevice& device, const RenderProgress& progress) {
     const Paper& paper = report.page;
     device.setPageLayout(paper.pageLayout(paper.roll ? kLongestRollMm : 0));
     const qreal dpi = device.logicalDpiY();
@@ -114,6 +116,7 @@ int renderReport(const Report& report, QPagedPaintDevice& device) {
                              QStringLiteral("%1 / %2").arg(i + 1).arg(count));
             painter.setLayoutDirection(Qt::RightToLeft);
         }
+        if (progress) progress(i + 1, count);
     }
     painter.end();
     return int(count);

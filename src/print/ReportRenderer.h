@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 class QPagedPaintDevice;
 
 namespace tavrix::print {
@@ -14,6 +16,11 @@ namespace tavrix::print {
 // size; a roll is cut to the length of what it prints. Returns the number of pages
 // painted, 0 when the device could not be painted on.
 int renderReport(const Report& report, QPagedPaintDevice& device);
+
+// The same, telling `progress` each page painted (from 1) and the number of pages, so
+// that a long report can show how far it got.
+using RenderProgress = std::function<void(qsizetype page, qsizetype count)>;
+int renderReport(const Report& report, QPagedPaintDevice& device, const RenderProgress& progress);
 
 // Writes the report as a PDF file. An existing file is replaced only once the new one
 // is complete. False, with the reason in `error`, when the file cannot be written.

@@ -5,6 +5,7 @@
 #include "core/Transaction.h"
 #include "reports/ReportLines.h"
 #include "reports/StockReports.h"
+#include "reports/TradeSums.h"
 #include "trading/DocumentKind.h"
 
 #include <QCoreApplication>
@@ -175,10 +176,15 @@ QList<MostSoldRow> MostSoldReport::compute(const QDate& from, const QDate& to, b
                       QStringLiteral(" AND a.typef = 1 AND a.cguid <> ? AND a.num <> ?");
     query.documentParams << Guid::zero() << kTransferLegNumber;
     QHash<Guid, double> sold;
-    readLines(m_db, query, [&](const ReportLine& line) {
-        const MaterialInfo* m = find(materials, index, line.material);
-        if (m) sold[line.material] += line.amount * strictFactor(&m->units, line.unit);
-    });
+    auto add = [&](const Guid& material, const Guid& unit, double amount) {
+        const MaterialInfo* m = find(materials, index, material);
+        if (m) sold[material] += amount * strictFactor(&m->units, unit);
+    };
+    // Summed per material and unit by the engine where it can, else line by line.
+    if (!readLineSums(m_db, query, {QStringLiteral("p.matguid"), QStringLiteral("p.unitguid")}, [&](const LineSum& s) {
+            add(Guid::fromText(s.keys[0].toString()), Guid::fromText(s.keys[1].toString()), s.amount);
+        }))
+        readLines(m_db, query, [&](const ReportLine& line) { add(line.material, line.unit, line.amount); });
     QList<MostSoldRow> rows;
     for (auto it = sold.begin(); it != sold.end(); ++it)
         rows << MostSoldRow{it.key(), materials[index.value(it.key())].name, roundHalfEven(it.value(), 3)};
@@ -216,23 +222,11 @@ QList<ExpiringLot> ExpiringLotsReport::compute(const QDate& today) {
         it = pairs.contains(it.key()) ? std::next(it) : lots.erase(it);
     if (lots.isEmpty()) return {};
 
-    // What was ever sold of those materials, per depot, with gifts.
-    QList<Guid> lotMaterials;
-    for (auto it = lots.cbegin(); it != lots.cend(); ++it)
-        if (!lotMaterials.contains(it.key().first)) lotMaterials << it.key().first;
-    QHash<std::pair<Guid, Guid>, double> sold;
-    constexpr qsizetype kChunk = 400;
-    for (qsizetype from = 0; from < lotMaterials.size(); from += kChunk) {
-        const QList<Guid> part = lotMaterials.mid(from, kChunk);
-        LineQuery q;
-        q.documents = QStringLiteral("a.typef = 1");
-        q.lines = QStringLiteral("p.matguid IN (%1)").arg(marks(part.size()));
-        for (const Guid& g : part) q.lineParams << g;
-        readLines(m_db, q, [&](const ReportLine& line) {
-            const MaterialInfo* m = find(materials, index, line.material);
-            sold[{line.material, line.depot}] += line.amount * strictFactor(m ? &m->units : nullptr, line.unit) + line.gift;
-        });
-    }
+    QSet<Guid> lotSet;
+    for (auto it = lots.cbegin(); it != lots.cend(); ++it) lotSet.insert(it.key().first);
+    const QList<Guid> lotMaterials(lotSet.begin(), lotSet.end());
+    // What was ever sold of those materials, per depot, with gifts: the kept sums.
+    const QHash<std::pair<Guid, Guid>, double> sold = keptSales(m_db, materials, lotMaterials);
 
     QList<ExpiringLot> out;
     for (auto it = lots.begin(); it != lots.end(); ++it) {

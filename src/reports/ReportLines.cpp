@@ -163,6 +163,9 @@ public:
         if (rc != SQLITE_DONE) throw DbError(QString::fromUtf8(sqlite3_errmsg(m_handle)) + u'\n' + sql);
     }
 
+    // A key column of the row, each distinct text turned into a key once.
+    Guid guidAt(const Row& row, int column) { return guid(row.statement, column); }
+
     // The line columns after the document's key, into `line` (the caller sets the
     // document's own columns).
     void fill(const Row& row, ReportLine& line) {
@@ -292,6 +295,64 @@ void readLines(Database& db, const LineQuery& query, const std::function<void(co
         reader.run(QStringLiteral("SELECT ") + kLineColumns +
                        QStringLiteral(" FROM pu00 p WHERE p.pguid IN (%1)").arg(marks(chunk.size())),
                    params, emitRow);
+    }
+}
+
+bool readLineSums(Database& db, const LineQuery& query, const QStringList& groupBy,
+                  const std::function<void(const LineSum&)>& each) {
+    if (db.engine() == Engine::Sqlite) return false;
+    const QString keys = groupBy.join(QStringLiteral(", "));
+    QSqlQuery q = db.stream(QStringLiteral("SELECT ") + keys +
+                                QStringLiteral(", SUM(p.amount), SUM(p.geft) FROM Au00 a JOIN pu00 p ON p.pguid = a.guid "
+                                               "WHERE a.ch = 1") +
+                                where(query.documents) + where(query.lines) + QStringLiteral(" GROUP BY ") + keys,
+                            query.documentParams + query.lineParams);
+    const int n = int(groupBy.size());
+    LineSum sum;
+    while (q.next()) {
+        sum.keys.clear();
+        for (int i = 0; i < n; ++i) sum.keys << q.value(i);
+        sum.amount = q.value(n).toDouble();
+        sum.gift = q.value(n + 1).toDouble();
+        each(sum);
+    }
+    return true;
+}
+
+void readLineMaterials(Database& db, const QString& documents, const QVariantList& params,
+                       const std::function<void(const Guid& counterparty, const Guid& material)>& each) {
+    if (db.engine() != Engine::Sqlite) {
+        QSqlQuery q = db.stream(QStringLiteral("SELECT DISTINCT a.cguid, p.matguid FROM Au00 a JOIN pu00 p ON p.pguid = a.guid "
+                                               "WHERE ") + documents,
+                                params);
+        while (q.next()) each(Guid::fromText(q.value(0).toString()), Guid::fromText(q.value(1).toString()));
+        return;
+    }
+    QHash<QByteArray, Guid> counterpartyOf;
+    {
+        QSqlQuery q = db.stream(QStringLiteral("SELECT a.guid, a.cguid FROM Au00 a WHERE ") + documents, params);
+        while (q.next()) counterpartyOf.insert(q.value(0).toString().toUtf8(), Guid::fromText(q.value(1).toString()));
+    }
+    if (counterpartyOf.isEmpty()) return;
+    SqliteLines reader(db);
+    auto emitRow = [&](const SqliteLines::Row& row) {
+        const auto c = counterpartyOf.constFind(row.document);
+        if (c != counterpartyOf.constEnd()) each(*c, reader.guidAt(row, 1));
+    };
+    // A few documents by their keys, many by one plain pass over the lines.
+    const qint64 allDocuments = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Au00")).toLongLong();
+    if (counterpartyOf.size() * 4 >= allDocuments) {
+        reader.run(QStringLiteral("SELECT p.pguid, p.matguid FROM pu00 p"), {}, emitRow);
+        return;
+    }
+    constexpr qsizetype kChunk = 400;
+    const QByteArrayList keys = counterpartyOf.keys();
+    for (qsizetype from = 0; from < keys.size(); from += kChunk) {
+        const QByteArrayList chunk = keys.mid(from, kChunk);
+        QVariantList chunkParams;
+        for (const QByteArray& k : chunk) chunkParams << QString::fromUtf8(k);
+        reader.run(QStringLiteral("SELECT p.pguid, p.matguid FROM pu00 p WHERE p.pguid IN (%1)").arg(marks(chunk.size())),
+                   chunkParams, emitRow);
     }
 }
 

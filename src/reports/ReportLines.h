@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <functional>
@@ -75,6 +76,23 @@ struct LineQuery {
 // over many documents reads the documents once and joins the lines to them in memory;
 // PostgreSQL joins in SQL.
 void readLines(Database& db, const LineQuery& query, const std::function<void(const ReportLine&)>& each);
+
+// Where an engine adds up lines itself faster than they reach the program (PostgreSQL):
+// the sums of the amounts and gifts of the query's lines grouped by `groupBy` (SQL over
+// a and p), one call per group with the group's values. Returns false without calling
+// on SQLite, where the caller reads the lines (readLines) and adds them up itself.
+struct LineSum {
+    QVariantList keys;
+    double amount = 0, gift = 0;
+};
+bool readLineSums(Database& db, const LineQuery& query, const QStringList& groupBy,
+                  const std::function<void(const LineSum&)>& each);
+
+// The key of each line's document and material, for the documents meeting `documents`
+// (a condition on Au00 a, orders included), in no particular order; on SQLite one plain
+// pass over the lines joined in memory.
+void readLineMaterials(Database& db, const QString& documents, const QVariantList& params,
+                       const std::function<void(const Guid& counterparty, const Guid& material)>& each);
 
 // "a.chdate BETWEEN ? AND ?" with its two parameters appended.
 QString periodCondition(QVariantList& params, const QDate& from, const QDate& to);

@@ -5,6 +5,7 @@
 #include "core/Numbers.h"
 #include "core/Transaction.h"
 #include "reports/ReportLines.h"
+#include "reports/TradeSums.h"
 #include "trading/DocumentKind.h"
 
 #include <QSqlQuery>
@@ -16,11 +17,9 @@ namespace {
 double snap(double value) { return roundHalfEven(value, 6); }
 
 double sumOfValues(Database& db, const QString& condition, const QVariantList& params) {
-    QList<Guid> documents;
-    QSqlQuery q = db.stream(QStringLiteral("SELECT a.guid FROM Au00 a WHERE a.ch = 1 AND ") + condition, params);
-    while (q.next()) documents << Guid::fromText(q.value(0).toString());
     double sum = 0;
-    const QHash<Guid, double> values = AccountBalances(db).documentValues(documents);
+    const QHash<Guid, double> values =
+        AccountBalances(db).documentValuesWhere(QStringLiteral("a.ch = 1 AND ") + condition, params);
     for (double v : values) sum += v;
     // A document value has at most five decimals; the sum is taken to six, so that the
     // binary noise of adding never moves the profit's rounding at a half.
@@ -31,11 +30,15 @@ double sumOfValues(Database& db, const QString& condition, const QVariantList& p
 QHash<Guid, double> quantities(Database& db, const QList<MaterialInfo>& materials, const LineQuery& query) {
     const QHash<Guid, qsizetype> index = indexOf(materials);
     QHash<Guid, double> out;
-    readLines(db, query, [&](const ReportLine& line) {
-        const auto m = index.constFind(line.material);
-        out[line.material] +=
-            line.amount * strictFactor(m == index.constEnd() ? nullptr : &materials[*m].units, line.unit);
-    });
+    auto add = [&](const Guid& material, const Guid& unit, double amount) {
+        const auto m = index.constFind(material);
+        out[material] += amount * strictFactor(m == index.constEnd() ? nullptr : &materials[*m].units, unit);
+    };
+    // Summed per material and unit by the engine where it can, else line by line.
+    if (!readLineSums(db, query, {QStringLiteral("p.matguid"), QStringLiteral("p.unitguid")}, [&](const LineSum& s) {
+            add(Guid::fromText(s.keys[0].toString()), Guid::fromText(s.keys[1].toString()), s.amount);
+        }))
+        readLines(db, query, [&](const ReportLine& line) { add(line.material, line.unit, line.amount); });
     for (double& q : out) q = roundHalfEven(q, 3);
     return out;
 }
@@ -66,36 +69,15 @@ QHash<Guid, double> ProfitReport::averageCosts(const QList<Guid>& materials) {
     ReadSnapshot snapshot(m_db);
     const QList<MaterialInfo> cards = readMaterials(m_db);
     const QHash<Guid, qsizetype> index = indexOf(cards);
-    QSet<Guid> wanted(materials.begin(), materials.end());
-
-    struct Sum {
-        double value = 0, quantity = 0;
-    };
-    QHash<Guid, Sum> sums;
-    auto add = [&](const ReportLine& line) {
-        if (!wanted.contains(line.material)) return;
-        const auto m = index.constFind(line.material);
-        Sum& s = sums[line.material];
-        const double converted = line.amount * line.price * line.rate;
-        s.value += converted - converted * line.discount / 100;
-        s.quantity += line.amount * strictFactor(m == index.constEnd() ? nullptr : &cards[*m].units, line.unit);
-    };
-    LineQuery query;
-    query.documents = QStringLiteral("a.typef = 0 AND a.cguid <> ? AND a.cguid <> ? AND a.num <> ?");
-    query.documentParams << Guid::zero() << reserved::salesReturn() << kTransferLegNumber;
-    // A few materials by the lines' index; many in one pass over the purchases.
-    if (!wanted.isEmpty() && wanted.size() <= 400) {
-        query.lines = QStringLiteral("p.matguid IN (%1)").arg(marks(wanted.size()));
-        for (const Guid& g : std::as_const(wanted)) query.lineParams << g;
-    }
-    if (!wanted.isEmpty()) readLines(m_db, query, add);
-
+    const QSet<Guid> wanted(materials.begin(), materials.end());
     QHash<Guid, double> out;
-    for (const Guid& g : std::as_const(wanted)) {
-        const Sum s = sums.value(g);
-        const double quantity = snap(s.quantity);
-        if (quantity != 0)
-            out.insert(g, roundHalfEven(s.value / quantity, 3));
+    if (wanted.isEmpty()) return out;
+    // The kept all-time purchase sums: a small table instead of every purchase line.
+    const QHash<Guid, PurchaseSum> sums = keptPurchases(m_db, cards, wanted);
+    for (const Guid& g : wanted) {
+        const PurchaseSum s = sums.value(g);
+        if (s.quantity != 0)
+            out.insert(g, roundHalfEven(s.value / s.quantity, 3));
         else {
             const auto m = index.constFind(g);
             out.insert(g, m == index.constEnd() ? 0.0 : cards[*m].price1);
@@ -152,12 +134,24 @@ QList<YearlySalesRow> YearlySalesReport::compute(int year, const Guid& depot) {
     query.documentParams << kTransferLegNumber;
     query.lines = QStringLiteral("p.depGuid = ?");
     query.lineParams << depot;
-    readLines(m_db, query, [&](const ReportLine& line) {
-        const auto m = index.constFind(line.material);
-        if (m == index.constEnd() || !line.date.isValid()) return;
-        const std::optional<double> factor = stockFactor(&materials[*m].units, line.unit, line.unitName);
-        if (factor) rows[*m].months[line.date.month() - 1] += line.amount * *factor;
-    });
+    auto add = [&](const Guid& material, const Guid& unit, const QString& unitName, int month, double amount) {
+        const auto m = index.constFind(material);
+        if (m == index.constEnd() || month < 1 || month > 12) return;
+        const std::optional<double> factor = stockFactor(&materials[*m].units, unit, unitName);
+        if (factor) rows[*m].months[month - 1] += amount * *factor;
+    };
+    // Summed per material, unit and month by the engine where it can, else line by line.
+    if (!readLineSums(m_db, query,
+                      {QStringLiteral("p.matguid"), QStringLiteral("p.unitguid"), QStringLiteral("p.nunit"),
+                       QStringLiteral("CAST(EXTRACT(MONTH FROM a.chdate) AS INTEGER)")},
+                      [&](const LineSum& s) {
+                          if (s.keys[3].isNull()) return;
+                          add(Guid::fromText(s.keys[0].toString()), Guid::fromText(s.keys[1].toString()),
+                              s.keys[2].toString().trimmed(), s.keys[3].toInt(), s.amount);
+                      }))
+        readLines(m_db, query, [&](const ReportLine& line) {
+            if (line.date.isValid()) add(line.material, line.unit, line.unitName, line.date.month(), line.amount);
+        });
     for (YearlySalesRow& r : rows) {
         double total = 0;
         for (double& q : r.months) {

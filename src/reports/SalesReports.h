@@ -37,8 +37,9 @@ public:
 
     // The average purchase cost of each given material (every key is answered): the
     // value of all its purchase lines (opening stock, sales returns and transfer legs
-    // aside; the line discount on the converted value) over their base quantity, to
-    // three decimals; its Price1 when it was never bought in one of its units.
+    // aside; each line's converted value less its discount, to three decimals) over
+    // their base quantity, to three decimals; its Price1 when it was never bought in one
+    // of its units. Read from the kept purchase sums (reports/TradeSums.h).
     QHash<Guid, double> averageCosts(const QList<Guid>& materials);
 
     // Sold base quantities per material (round3), of the invoices of the sale side in

@@ -155,20 +155,14 @@ QList<SupplierStockGroup> SupplierStockReport::compute(const std::optional<Guid>
     }
     if (groups.isEmpty()) return groups;
 
+    // Every material on any document of the suppliers (orders too).
     QHash<Guid, QSet<Guid>> bought;
-    {
-        QString sql = QStringLiteral("SELECT DISTINCT a.cguid, p.matguid FROM Au00 a JOIN pu00 p ON p.pguid = a.guid "
-                                     "WHERE a.cguid ");
-        QVariantList params;
-        if (supplier) {
-            sql += QStringLiteral("= ?");
-            params << *supplier;
-        } else {
-            sql += QStringLiteral("IN (SELECT guid FROM Customer00 WHERE Customer = 0)");
-        }
-        QSqlQuery q = m_db.stream(sql, params);
-        while (q.next()) bought[Guid::fromText(q.value(0).toString())].insert(Guid::fromText(q.value(1).toString()));
-    }
+    if (supplier)
+        readLineMaterials(m_db, QStringLiteral("a.cguid = ?"), {*supplier},
+                          [&](const Guid& party, const Guid& material) { bought[party].insert(material); });
+    else
+        readLineMaterials(m_db, QStringLiteral("a.cguid IN (SELECT guid FROM Customer00 WHERE Customer = 0)"), {},
+                          [&](const Guid& party, const Guid& material) { bought[party].insert(material); });
     const QList<MaterialInfo> materials = readMaterials(m_db);
     const QHash<Guid, double> stock = StockQuantities(m_db).byMaterial({});
     for (SupplierStockGroup& g : groups) {

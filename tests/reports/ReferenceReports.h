@@ -15,6 +15,7 @@
 #include "trading/DocumentKind.h"
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 
 namespace tavrix::test::ref {
@@ -365,6 +366,16 @@ inline double documentValue(Database& db, const QVariant& doc) {
     return documentValueOf(sum, h.value(0).toDouble(), h.value(1).toDouble());
 }
 
+// A purchase line's value as the kept purchase sums take it: the converted value less
+// the discount, to three decimals by the engine's own ROUND (SQLite rounds a half away
+// from zero, PostgreSQL's double precision to even).
+inline double lineValue3(Engine engine, double a, double p, double c, double d) {
+    const double r = (a * p * c - a * p * c * d / 100) * 1000;
+    const double whole = engine == Engine::Sqlite ? (r >= 0 ? double(qint64(r + 0.5)) : -double(qint64(-r + 0.5)))
+                                                  : std::nearbyint(r);
+    return whole / 1000;
+}
+
 inline double averageCost(Database& db, const Guid& m) {
     QSqlQuery q = db.exec(QStringLiteral("select Amount,Price,pu00.BDisc,CurrVal,unitguid from pu00,au00 where "
                                          "au00.guid=pu00.pguid and ch=1 and typef=0 and   cguid<> ? and matguid= ? and "
@@ -374,7 +385,7 @@ inline double averageCost(Database& db, const Guid& m) {
     while (q.next()) {
         const double a = q.value(0).toDouble(), p = q.value(1).toDouble(), d = q.value(2).toDouble(),
                      c = q.value(3).isNull() ? 1.0 : q.value(3).toDouble();
-        value += a * p * c - a * p * c * d / 100;
+        value += lineValue3(db.engine(), a, p, c, d);
         quantity += a * strict(u, q.value(4).toString().trimmed());
     }
     if (roundHalfEven(quantity, 6) == 0) return db.scalar(QStringLiteral("select Price1 from mat00 where guid=?"), {m}).toDouble();

@@ -4,6 +4,7 @@
 
 #include "core/Session.h"
 #include "print/ReportRenderer.h"
+#include "ui/widgets/BusyCursor.h"
 #include "ui/widgets/DoneNotice.h"
 #include "ui/widgets/MessageBox.h"
 
@@ -18,6 +19,7 @@
 #include <QTreeView>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QToolBar>
 
@@ -90,8 +92,7 @@ ReportPreview::ReportPreview(Session& session, print::Report report,
     setObjectName(QStringLiteral("ReportPreview"));
     setWindowTitle(m_report.title);
     setWindowState(windowState() | Qt::WindowMaximized);
-    connect(this, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter* p) { print::renderReport(m_report, *p); });
+    connect(this, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { paintPages(*p); });
     auto* save = new QAction(tr("حفظ كملف PDF"), this);
     save->setObjectName(QStringLiteral("SavePdf"));
     save->setShortcut(QKeySequence::Save);
@@ -102,6 +103,22 @@ ReportPreview::ReportPreview(Session& session, print::Report report,
     } else {
         addAction(save);
     }
+}
+
+void ReportPreview::paintPages(QPrinter& printer) {
+    // A long report takes seconds to paint: the wait cursor at once, and the pages
+    // painted so far once it lasts (a short one never shows the dialog).
+    BusyCursor busy;
+    QProgressDialog progress(tr("جاري إعداد التقرير..."), QString(), 0, 1, this);
+    progress.setObjectName(QStringLiteral("ReportProgress"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setCancelButton(nullptr);
+    progress.setMinimumDuration(1500);
+    print::renderReport(m_report, printer, [&](qsizetype page, qsizetype count) {
+        if (progress.maximum() != count) progress.setMaximum(int(count));
+        progress.setValue(int(page));
+        ++m_pagesPainted;
+    });
 }
 
 ReportPreview::~ReportPreview() = default;

@@ -47,17 +47,23 @@ public:
     void setWorkbookTable(WorkbookTable table);
     // Writes the table to a workbook and shows the done notice, or why it failed.
     bool saveXlsx(const QString& path);
+    // Pages painted by the preview so far (its progress follows them).
+    qsizetype pagesPainted() const { return m_pagesPainted; }
 
 private:
     ReportPreview(Session& session, print::Report report, std::unique_ptr<QPrinter> printer,
                   QWidget* parent);
     void askAndSavePdf();
     void askAndSaveXlsx();
+    // Paints the report's pages for the preview with a wait cursor and, for a long
+    // report, a progress dialog of the pages painted.
+    void paintPages(QPrinter& printer);
 
     Session& m_session;
     print::Report m_report;
     std::unique_ptr<QPrinter> m_printer;
     WorkbookTable m_table;
+    qsizetype m_pagesPainted = 0;
 };
 
 // The dialog that asks where a report's PDF goes ("SavePdfDialog"): Qt's own file

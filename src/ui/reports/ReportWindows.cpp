@@ -6,6 +6,7 @@
 #include "catalogue/Lookups.h"
 #include "ui/accounts/AccountWindows.h"
 #include "ui/catalogue/CardParts.h"
+#include "ui/widgets/BusyCursor.h"
 #include "ui/widgets/DateEdit.h"
 #include "ui/widgets/EditGrid.h"
 #include "ui/widgets/LookupField.h"
@@ -31,6 +32,7 @@ Database& ReportWindow::db() { return *m_session.db; }
 
 bool ReportWindow::compute(const std::function<void()>& work) {
     try {
+        BusyCursor busy;
         work();
         return true;
     } catch (const UserError& e) {

@@ -18,6 +18,7 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 
@@ -128,6 +129,27 @@ private Q_SLOTS:
         QCOMPARE(lines->groups[0].rows.size(), 2);
         auto profit = open<TWininngs_Form>();
         QVERIFY(profit->report());
+    }
+
+    // The preview paints a long report page by page under the wait cursor, its progress
+    // following the pages, and gives the cursor back afterwards.
+    void longPreviewShowsProgress() {
+        auto amounts = open<TAmountsPrintForm>();
+        auto report = amounts->report();
+        QVERIFY(report);
+        const print::Group group = report->groups[0];
+        for (int i = 0; i < 40; ++i) {
+            print::Group g = group;
+            for (int r = 0; r < 5; ++r) g.rows += group.rows;
+            report->groups << g;
+        }
+        ReportPreview preview(*m_session, *report);
+        QVERIFY(preview.pagesPainted() == 0);
+        preview.show();
+        QTRY_VERIFY(preview.pagesPainted() > 1);
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(preview.findChild<QProgressDialog*>(QStringLiteral("ReportProgress")) == nullptr);
+        preview.close();
     }
 
     void yearlyGridAndExport() {
