@@ -5,6 +5,7 @@
 #include "core/Numbers.h"
 #include "core/Users.h"
 #include "demo/DemoShop.h"
+#include "demo/DemoWorkshop.h"
 #include "trading/StockQuantity.h"
 
 #include <QElapsedTimer>
@@ -99,10 +100,11 @@ int demoData(CliContext& ctx) {
         int* value;
     };
     int seed = int(size.seed);
+    int cards = 0;
     const Option options[] = {{"materials", &size.materials},  {"customers", &size.customers},
                               {"suppliers", &size.suppliers},  {"depots", &size.depots},
                               {"documents", &size.documents},  {"lines-per-document", &size.linesPerDocument},
-                              {"seed", &seed}};
+                              {"seed", &seed},                 {"cards", &cards}};
     for (const Option& o : options) {
         if (const auto text = ctx.takeOption(QString::fromLatin1(o.name))) {
             bool ok = false;
@@ -133,7 +135,7 @@ int demoData(CliContext& ctx) {
     timer.start();
     QString lastStage;
     int lastPercent = -1;
-    const auto summary = demo::buildDemoShop(*db, user, size, [&](const QString& stage, qint64 done, qint64 total) {
+    const demo::Progress progress = [&](const QString& stage, qint64 done, qint64 total) {
         const int percent = total > 0 ? int(done * 100 / total) : 100;
         if (stage == lastStage && percent == lastPercent) return;
         lastStage = stage;
@@ -141,7 +143,21 @@ int demoData(CliContext& ctx) {
         ctx.err() << '\r' << stage << ' ' << done << '/' << total << " (" << percent << "%) "
                   << QString::number(timer.elapsed() / 1000.0, 'f', 1) << " s" << (done == total ? "\n" : "")
                   << Qt::flush;
-    });
+    };
+    // With --cards a shop that already holds materials gets only the workshop.
+    const bool shopThere = db->scalar(QStringLiteral("SELECT COUNT(*) FROM mat00")).toInt() > 0;
+    if (cards > 0 && shopThere) {
+        const auto workshop = demo::buildDemoWorkshop(*db, user, cards, size.seed, progress);
+        ctx.out() << "repair cards " << workshop.cards << " (" << workshop.billed << " billed), parts and works "
+                  << workshop.lines << " in " << QString::number(timer.elapsed() / 1000.0, 'f', 1) << " s" << Qt::endl;
+        return 0;
+    }
+    const auto summary = demo::buildDemoShop(*db, user, size, progress);
+    if (cards > 0) {
+        const auto workshop = demo::buildDemoWorkshop(*db, user, cards, size.seed, progress);
+        ctx.out() << "repair cards " << workshop.cards << " (" << workshop.billed << " billed), parts and works "
+                  << workshop.lines << Qt::endl;
+    }
     ctx.out() << "materials " << summary.materials << ", categories " << summary.categories
               << ", customers and suppliers " << summary.counterparties << ", documents "
               << summary.documents << ", lines " << summary.lines << ", payments " << summary.payments << ", transfers " << summary.transfers
@@ -156,8 +172,10 @@ const Command kCommands[] = {
      stock},
     {"demo-data",
      "[--home DIR] [--materials N] [--customers N] [--suppliers N] [--depots N] [--documents N] "
-     "[--lines-per-document K] [--seed S] [--user NAME]",
-     "fill an empty database with a believable year of a shop's trade", demoData},
+     "[--lines-per-document K] [--seed S] [--cards N] [--user NAME]",
+     "fill an empty database with a believable year of a shop's trade; --cards N adds a repair workshop "
+     "with N cards (to a shop already filled: the workshop alone)",
+     demoData},
 };
 
 }  // namespace
