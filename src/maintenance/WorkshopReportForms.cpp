@@ -64,9 +64,9 @@ Report customerWorksForm(const CustomerWorks& data) {
         Line first = fieldLine({field(tr("اسم الجهاز"), c.device, 1, 3), field(tr("نوع العطل"), c.fault, 1, 3)});
         first.gapBeforeMm = 3;
         QList<Line> lines{first,
-                          fieldLine({field(tr("رقم البطاقة"), c.num, 1, 0.8), field(tr("ارباح الصيانة"), c.wings, 1, 0.8),
-                                     field(tr("حالة العمل"), workshop_texts::stateText(c.state), 1, 1),
-                                     field(tr("تاريخ التسليم"), c.date, 1, 1.2)})};
+                          fieldLine({field(tr("رقم البطاقة"), c.num, 1.1, 0.7), field(tr("ارباح الصيانة"), c.wings, 1.2, 0.7),
+                                     field(tr("حالة العمل"), workshop_texts::stateText(c.state), 1.1, 0.9),
+                                     field(tr("تاريخ التسليم"), c.date, 1.3, 1.1)})};
         Style s = Style::label();
         s.underline = true;
         lines.append(textLine(band, s));

@@ -19,6 +19,7 @@
 #include "ui/catalogue/TSearch_Category_Form.h"
 #include "maintenance/CardStore.h"
 #include "ui/maintenance/TConserving_Form.h"
+#include "ui/maintenance/WorkshopReportWindows.h"
 #include "ui/core/TAboutF.h"
 #include "ui/core/TMainForm.h"
 #include "ui/core/StockAlertBox.h"
@@ -157,6 +158,12 @@ void addWindowOpeners(CommandTable& t) {
     auto card = [](const CommandContext& c) { TConserving_Form(c.session, c.modes, c.parent).exec(); };
     t.setOpener(u"N66", card);
     t.setOpener(u"MaintenanceCard", card);
+    // The workshop's reports (under N57).
+    t.setOpener(u"N58", [](const CommandContext& c) { TStat_Con_Form(c.session, c.modes, c.parent).exec(); });
+    t.setOpener(u"N59", [](const CommandContext& c) { TRepFane_Form(c.session, c.modes, c.parent).exec(); });
+    t.setOpener(u"N60", [](const CommandContext& c) { TCostomer_Work_Prent(c.session, c.modes, c.parent).exec(); });
+    t.setOpener(u"N61", [](const CommandContext& c) { TRep2_Partes_Form(c.session, c.modes, c.parent).exec(); });
+    t.setOpener(u"N62", [](const CommandContext& c) { TWinn_S_Form(c.session, c.modes, c.parent).exec(); });
 
     // Print settings.
     t.setOpener(u"N68", [](const CommandContext& c) { TPrinter_Form(c.session, c.parent).exec(); });
