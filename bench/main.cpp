@@ -2,7 +2,7 @@
 //
 //   tavrix-bench [--engine sqlite|postgresql|both] [--materials N] [--depots N]
 //                [--lines N] [--lines-per-document K] [--sample N] [--db FILE]
-//                [--only safety]
+//                [--only reports|safety|workshop] [--cards N]
 //
 // For each engine it fills a new database with the demo shop (or reuses the embedded
 // one given with --db) and measures:
@@ -56,6 +56,7 @@ namespace tavrix::bench {
 void benchPricing(Database& db, const QString& engine, const QString& tempDir);
 // Closing a repair card and the card's drop lists (WorkshopBench.cpp).
 void benchWorkshop(Database& db, const QString& engine);
+void benchWorkshopReports(Database& db, const QString& engine, int cards);
 void benchReports(Database& db, const QString& engine, int lines, const QString& tempDir);
 // The cash box and the sundry expenses (CashBench.cpp).
 void benchCash(Database& db, const QString& engine);
@@ -76,7 +77,8 @@ struct Args {
     int linesPerDocument = 10;
     int sample = 200;
     QString sqliteFile;  // --db FILE: keep the embedded shop there and reuse it
-    QString only;        // --only reports|safety: only those figures
+    QString only;        // --only reports|safety|workshop: only those figures
+    int cards = 100000;  // --only workshop: the repair cards the shop holds
 };
 
 double seconds(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e9; }
@@ -207,6 +209,11 @@ void benchEngine(const QString& engine, const Args& args) {
     };
     if (args.only == u"reports") {
         bench::benchReports(*db, engine, lines, dir.path());
+        dropShop();
+        return;
+    }
+    if (args.only == u"workshop") {
+        bench::benchWorkshopReports(*db, engine, args.cards);
         dropShop();
         return;
     }
@@ -395,7 +402,7 @@ int main(int argc, char** argv) {
     static const char kUsage[] =
         "usage: tavrix-bench [--engine sqlite|postgresql|both] [--materials N] [--depots N]\n"
         "                    [--lines N] [--lines-per-document K] [--sample N] [--db FILE]\n"
-        "                    [--only reports|safety]\n"
+        "                    [--only reports|safety|workshop] [--cards N]\n"
         "Fills a demo shop on each engine and prints the measured times.\n";
     if (argv2.contains(u"--help") || argv2.contains(u"-h")) {
         std::fputs(kUsage, stdout);
@@ -417,6 +424,7 @@ int main(int argc, char** argv) {
         else if (k == u"--sample") args.sample = v.toInt();
         else if (k == u"--db") args.sqliteFile = v;
         else if (k == u"--only") args.only = v;
+        else if (k == u"--cards") args.cards = v.toInt();
         else {
             std::fprintf(stderr, "unknown option %s\n%s", qPrintable(k), kUsage);
             return 2;
