@@ -87,11 +87,14 @@ TechnicianDues WorkshopReports::technicianDues(const QDate& from, const QDate& t
         params << *technician;
     }
     // Every card received in the period counts, open or closed.
-    QSqlQuery q = m_db.exec(QStringLiteral("SELECT ch.GuidFane, f.fname, SUM(ch.amount) "
-                                           "FROM Charges00 ch JOIN Conserving00 c ON c.guid = ch.pguid "
-                                           "LEFT JOIN Fanie_Table00 f ON f.guid = ch.GuidFane "
-                                           "WHERE c.FromDate BETWEEN ? AND ?%1 GROUP BY ch.GuidFane, f.fname, f.fnum "
-                                           "ORDER BY COALESCE(f.fnum, 0), ch.GuidFane")
+    // The lines are summed first (the cards of the period as a set, one pass over the
+    // lines), the names joined to the sums.
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT d.GuidFane, f.fname, d.amount FROM "
+                                           "(SELECT ch.GuidFane, SUM(ch.amount) AS amount FROM Charges00 ch "
+                                           "WHERE ch.pguid IN (SELECT c.guid FROM Conserving00 c "
+                                           "WHERE c.FromDate BETWEEN ? AND ?)%1 GROUP BY ch.GuidFane) d "
+                                           "LEFT JOIN Fanie_Table00 f ON f.guid = d.GuidFane "
+                                           "ORDER BY COALESCE(f.fnum, 0), d.GuidFane")
                                 .arg(only),
                             params);
     while (q.next())
@@ -228,21 +231,21 @@ PartExpenses WorkshopReports::partExpenses(const QDate& from, const QDate& to, c
     // Parts fitted on the cards received in the period, as the dues count them.
     if (material) {
         QSqlQuery q = m_db.exec(QStringLiteral("SELECT (SELECT matname FROM mat00 WHERE guid = ?), "
-                                               "(SELECT SUM(x.amount) FROM ConvPart00 x "
-                                               "JOIN Conserving00 c ON c.guid = x.pguid "
-                                               "WHERE x.matguid = ? AND c.FromDate BETWEEN ? AND ?)"),
+                                               "(SELECT SUM(x.amount) FROM ConvPart00 x WHERE x.matguid = ? AND "
+                                               "x.pguid IN (SELECT c.guid FROM Conserving00 c "
+                                               "WHERE c.FromDate BETWEEN ? AND ?))"),
                                 {*material, *material, from, to});
         q.next();
         out.materialName = q.value(0).toString().trimmed();
         out.rows << PartExpense{*material, out.materialName, money(q.value(1))};
         return out;
     }
-    QSqlQuery q = m_db.exec(QStringLiteral("SELECT x.matguid, m.matname, SUM(x.amount) "
-                                           "FROM ConvPart00 x JOIN Conserving00 c ON c.guid = x.pguid "
-                                           "LEFT JOIN mat00 m ON m.guid = x.matguid "
-                                           "WHERE c.FromDate BETWEEN ? AND ? "
-                                           "GROUP BY x.matguid, m.matname, m.mn, m.matnum "
-                                           "ORDER BY COALESCE(m.mn, 0), m.matnum, x.matguid"),
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT d.matguid, m.matname, d.amount FROM "
+                                           "(SELECT x.matguid, SUM(x.amount) AS amount FROM ConvPart00 x "
+                                           "WHERE x.pguid IN (SELECT c.guid FROM Conserving00 c "
+                                           "WHERE c.FromDate BETWEEN ? AND ?) GROUP BY x.matguid) d "
+                                           "LEFT JOIN mat00 m ON m.guid = d.matguid "
+                                           "ORDER BY COALESCE(m.mn, 0), m.matnum, d.matguid"),
                             {from, to});
     while (q.next()) out.rows << PartExpense{guidOf(q.value(0)), q.value(1).toString().trimmed(), money(q.value(2))};
     return out;
@@ -260,9 +263,9 @@ WorkshopProfit WorkshopReports::profit(const QDate& from, const QDate& to) {
     out.expenses = f.expenses;
     // The wages of the cards billed (closed) with their delivery date, the invoice's
     // date, in the period: the wages their invoices counted in the sales.
-    out.wages = money(m_db.scalar(QStringLiteral("SELECT SUM(x.amount) FROM Charges00 x "
-                                                 "JOIN Conserving00 c ON c.guid = x.pguid "
-                                                 "WHERE c.CHClose = 1 AND c.fdate BETWEEN ? AND ?"),
+    out.wages = money(m_db.scalar(QStringLiteral("SELECT SUM(x.amount) FROM Charges00 x WHERE x.pguid IN "
+                                                 "(SELECT c.guid FROM Conserving00 c "
+                                                 "WHERE c.CHClose = 1 AND c.fdate BETWEEN ? AND ?)"),
                                   {from, to}));
     out.profit = roundHalfEven(f.netSales() - f.netCost() - f.expenses - out.wages, 3) + 0.0;
     return out;
