@@ -4,10 +4,14 @@
 #include "core/Database.h"
 #include "core/Transaction.h"
 #include "core/Users.h"
+#include "demo/DemoWorkshop.h"
 #include "maintenance/CardStore.h"
+#include "maintenance/WorkshopReports.h"
 
 #include <QElapsedTimer>
 #include <QSqlQuery>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -27,6 +31,13 @@ double medianOf(int runs, const std::function<void()>& work) {
     }
     std::sort(ms.begin(), ms.end());
     return ms[ms.size() / 2];
+}
+
+// Processor time (user + system) of this process so far, in milliseconds.
+double cpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
 }
 
 Guid key(QSqlQuery q) {
@@ -66,17 +77,21 @@ void benchWorkshop(Database& db, const QString& engine) {
         device = category(QStringLiteral("موبايل"), devices);
         brand = category(QStringLiteral("ماركة"), device);
         model = material(QStringLiteral("موديل"), brand);
-        problem = key(db.exec(QStringLiteral("INSERT INTO Problem00(num, MatGuid, NotesS) VALUES(1, ?, ?) RETURNING guid"),
-                              {device, QStringLiteral("عطل")}));
+        // Numbered after what a reused shop holds already (the numbers are unique).
+        problem = key(db.exec(QStringLiteral("INSERT INTO Problem00(num, MatGuid, NotesS) VALUES(?, ?, ?) RETURNING guid"),
+                              {db.nextNumber(QStringLiteral("Problem00"), QStringLiteral("num")), device,
+                               QStringLiteral("عطل")}));
         parts = category(QStringLiteral("قطع الورشة"), Guid::zero());
         for (int i = 0; i < 20; ++i) partKeys << material(QStringLiteral("قطعة %1").arg(i), parts);
         wages = material(QStringLiteral("اجور"), Guid::zero());
         for (int i = 0; i < 5; ++i)
             technicians << key(db.exec(QStringLiteral("INSERT INTO Fanie_Table00(fnum, fname) VALUES(?, ?) RETURNING guid"),
-                                       {i + 1, QStringLiteral("فني %1").arg(i)}));
+                                       {db.nextNumber(QStringLiteral("Fanie_Table00"), QStringLiteral("fnum")),
+                                        QStringLiteral("فني %1").arg(i)}));
     });
-    const Guid work = key(db.exec(QStringLiteral("INSERT INTO Work_Table00(wnum, wname) VALUES(1, ?) RETURNING guid"),
-                                  {QStringLiteral("عمل")}));
+    const Guid work = key(db.exec(QStringLiteral("INSERT INTO Work_Table00(wnum, wname) VALUES(?, ?) RETURNING guid"),
+                                  {db.nextNumber(QStringLiteral("Work_Table00"), QStringLiteral("wnum")),
+                                   QStringLiteral("عمل")}));
 
     CardStore store(db);
     CardDraft d;
@@ -121,6 +136,68 @@ void benchWorkshop(Database& db, const QString& engine) {
     std::printf("workshop-bench engine=%s close_card_20_parts_5_works_ms=%.1f customer_refill_ms=%.1f "
                 "part_refill_ms=%.1f\n",
                 qPrintable(engine), close, customerRefill, partRefill);
+    std::fflush(stdout);
+}
+
+// The workshop's reports with `cards` repair cards (the demo workshop is added when the
+// shop has fewer): each report's median wall time over a few runs and its processor time.
+void benchWorkshopReports(Database& db, const QString& engine, int cards) {
+    const User user = UserStore(db).list().first();
+    const int have = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Conserving00")).toInt();
+    if (have < cards) {
+        QElapsedTimer t;
+        t.start();
+        const double cpu0 = cpuMs();
+        int lastPercent = -1;
+        demo::buildDemoWorkshop(db, user.guid, cards - have, 7, [&](const QString&, qint64 done, qint64 total) {
+            const int percent = int(done * 100 / std::max<qint64>(1, total));
+            if (percent / 10 != lastPercent / 10)
+                std::fprintf(stderr, "  %s repair cards %d%% %.0f s\n", qPrintable(engine), percent, t.elapsed() / 1e3);
+            lastPercent = percent;
+        });
+        if (db.engine() == Engine::Postgresql) db.execDirect(QStringLiteral("VACUUM ANALYZE"));
+        std::fprintf(stderr, "%s: %d repair cards added in %.1f s (cpu %.1f s)\n", qPrintable(engine), cards - have,
+                     t.elapsed() / 1e3, (cpuMs() - cpu0) / 1e3);
+    }
+    const int cardCount = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Conserving00")).toInt();
+    const int lineCount = db.scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM ConvPart00) + "
+                                                   "(SELECT COUNT(*) FROM Charges00)")).toInt();
+    const int docLines = db.scalar(QStringLiteral("SELECT COUNT(*) FROM pu00")).toInt();
+    const QDate today = QDate::currentDate(), yearAgo = today.addDays(-366), monthAgo = today.addDays(-30);
+    // The customer with the most delivered cards, and the most used part.
+    const Guid customer = key(db.exec(QStringLiteral(
+        "SELECT GuidCoustomer FROM Conserving00 WHERE WorkStat = 3 GROUP BY GuidCoustomer ORDER BY COUNT(*) DESC LIMIT 1")));
+    const Guid part = key(db.exec(QStringLiteral(
+        "SELECT matguid FROM ConvPart00 GROUP BY matguid ORDER BY COUNT(*) DESC LIMIT 1")));
+    WorkshopReports reports(db);
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+    };
+    const QList<Case> cases{
+        {"cards_by_state_2", [&] { cardsByStateForm(reports.cardsByState(2)); }},
+        {"cards_by_state_3", [&] { cardsByStateForm(reports.cardsByState(3)); }},
+        {"technician_dues_year", [&] { technicianDuesForm(reports.technicianDues(yearAgo, today)); }},
+        {"technician_dues_month", [&] { technicianDuesForm(reports.technicianDues(monthAgo, today)); }},
+        {"customer_works_year", [&] { customerWorksForm(reports.customerWorks(customer, yearAgo, today, 3)); }},
+        {"part_expenses_year", [&] { partExpensesForm(reports.partExpenses(yearAgo, today)); }},
+        {"part_expenses_one", [&] { partExpensesForm(reports.partExpenses(yearAgo, today, part)); }},
+        {"workshop_profit_month", [&] { workshopProfitForm(reports.profit(monthAgo, today)); }},
+        {"workshop_profit_year", [&] { workshopProfitForm(reports.profit(yearAgo, today)); }},
+    };
+    QString figures;
+    for (const Case& c : cases) {
+        c.run();  // warm the caches once
+        const double cpu0 = cpuMs();
+        const double wall = medianOf(5, c.run);
+        const double cpu = (cpuMs() - cpu0) / 5;
+        figures += QStringLiteral(" %1_ms=%2 %1_cpu_ms=%3")
+                       .arg(QString::fromLatin1(c.name), QString::number(wall, 'f', 1), QString::number(cpu, 'f', 1));
+    }
+    double load[3] = {0, 0, 0};
+    getloadavg(load, 3);
+    std::printf("workshop-reports-bench engine=%s cards=%d card_lines=%d document_lines=%d load=%.2f%s\n",
+                qPrintable(engine), cardCount, lineCount, docLines, load[0], qPrintable(figures));
     std::fflush(stdout);
 }
 

@@ -2,8 +2,8 @@
 //
 //   tavrix-bench [--engine sqlite|postgresql|both] [--materials N] [--depots N]
 //                [--lines N] [--lines-per-document K] [--sample N] [--db FILE]
-//                [--only reports|safety|rollover|accounts|cash|restaurant] [--food-bills N]
-//                (rollover empties the year: a copy only)
+//                [--only reports|safety|rollover|accounts|cash|restaurant|workshop]
+//                [--food-bills N] [--cards N]  (rollover empties the year: a copy only)
 //
 // For each engine it fills a new database with the demo shop (or reuses the embedded
 // one given with --db) and measures:
@@ -57,6 +57,7 @@ namespace tavrix::bench {
 void benchPricing(Database& db, const QString& engine, const QString& tempDir);
 // Closing a repair card and the card's drop lists (WorkshopBench.cpp).
 void benchWorkshop(Database& db, const QString& engine);
+void benchWorkshopReports(Database& db, const QString& engine, int cards);
 void benchReports(Database& db, const QString& engine, int lines, const QString& tempDir);
 // The cash box and the sundry expenses (CashBench.cpp).
 void benchCash(Database& db, const QString& engine);
@@ -80,8 +81,9 @@ struct Args {
     int linesPerDocument = 10;
     int sample = 200;
     QString sqliteFile;  // --db FILE: keep the embedded shop there and reuse it
-    QString only;        // --only reports|safety|rollover|accounts|cash|restaurant: only those figures
+    QString only;        // --only reports|safety|rollover|accounts|cash|restaurant|workshop: only those figures
     int foodBills = 200000;  // --food-bills N: the restaurant's bills (five lines each)
+    int cards = 100000;  // --only workshop: the repair cards the shop holds
 };
 
 double seconds(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e9; }
@@ -246,6 +248,11 @@ void benchEngine(const QString& engine, const Args& args) {
             benchAccounts(*db, engine, lines);
         else
             bench::benchCash(*db, engine);
+        dropShop();
+        return;
+    }
+    if (args.only == u"workshop") {
+        bench::benchWorkshopReports(*db, engine, args.cards);
         dropShop();
         return;
     }
@@ -422,7 +429,8 @@ int main(int argc, char** argv) {
     static const char kUsage[] =
         "usage: tavrix-bench [--engine sqlite|postgresql|both] [--materials N] [--depots N]\n"
         "                    [--lines N] [--lines-per-document K] [--sample N] [--db FILE]\n"
-        "                    [--only reports|safety|rollover|accounts|cash|restaurant] [--food-bills N]\n"
+        "                    [--only reports|safety|rollover|accounts|cash|restaurant|workshop]\n"
+        "                    [--food-bills N] [--cards N]\n"
         "Fills a demo shop on each engine and prints the measured times.\n";
     if (argv2.contains(u"--help") || argv2.contains(u"-h")) {
         std::fputs(kUsage, stdout);
@@ -445,6 +453,7 @@ int main(int argc, char** argv) {
         else if (k == u"--db") args.sqliteFile = v;
         else if (k == u"--only") args.only = v;
         else if (k == u"--food-bills") args.foodBills = v.toInt();
+        else if (k == u"--cards") args.cards = v.toInt();
         else {
             std::fprintf(stderr, "unknown option %s\n%s", qPrintable(k), kUsage);
             return 2;

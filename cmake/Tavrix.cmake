@@ -87,7 +87,7 @@ function(tavrix_existing_targets out_var)
 endfunction()
 
 set(TAVRIX_LOGIC_LIBRARIES tavrix_core tavrix_catalogue tavrix_trading tavrix_accounts
-    tavrix_print tavrix_reports tavrix_maintenance tavrix_restaurant tavrix_manufacturing
+    tavrix_print tavrix_reports tavrix_maintenance tavrix_maintenance_reports tavrix_restaurant tavrix_manufacturing
     tavrix_pricing tavrix_demo tavrix_safety)
 set(TAVRIX_UI_LIBRARIES tavrix_ui_widgets tavrix_ui_core tavrix_ui_catalogue tavrix_ui_trading
     tavrix_ui_accounts tavrix_ui_print tavrix_ui_reports tavrix_ui_maintenance

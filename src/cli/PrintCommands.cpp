@@ -267,6 +267,22 @@ const Command kCommands[] = {
      "the quantities of each dish sold on the food bills: matguid,matname,amount", writeReport<foodAmountsTable>},
     {"report food-bills", "--from D --to D" REPORT_OUTPUTS,
      "the food bills with their lines and nets, one row per line", writeReport<foodBillsTable>},
+    // The repair workshop.
+    {"report cards-by-state", "--state 0|1|2|3" REPORT_OUTPUTS,
+     "repair cards in a state by number, delivered or promised date: num,customer,mdate",
+     writeReport<cardsByStateTable>},
+    {"report technician-dues", "--from D --to D [--technician GUID]" REPORT_OUTPUTS,
+     "wages per technician on the cards received in a period: guidfane,fname,amount",
+     writeReport<technicianDuesTable>},
+    {"report customer-works", "--customer GUID --from D --to D --state N" REPORT_OUTPUTS,
+     "a customer's cards with their parts and works: "
+     "page,num,mdate,state,device,fault,wings,row,name,work,amount,price,notes",
+     writeReport<customerWorksTable>},
+    {"report part-expenses", "--from D --to D [--material GUID]" REPORT_OUTPUTS,
+     "spare parts fitted on the cards received in a period: matguid,matname,amount",
+     writeReport<partExpensesTable>},
+    {"report workshop-profit", "--from D --to D" REPORT_OUTPUTS,
+     "the workshop's profit: sales,cost,expenses,wages,profit", writeReport<workshopProfitTable>},
 };
 
 }  // namespace

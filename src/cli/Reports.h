@@ -72,6 +72,12 @@ std::optional<ReportOutput> supplierStockTable(CliContext& ctx, Database& db);
 std::optional<ReportOutput> reorderTable(CliContext& ctx, Database& db);
 std::optional<ReportOutput> profitTable(CliContext& ctx, Database& db);
 std::optional<ReportOutput> yearlySalesTable(CliContext& ctx, Database& db);
+// The workshop's reports (WorkshopReportCommands.cpp).
+std::optional<ReportOutput> cardsByStateTable(CliContext& ctx, Database& db);
+std::optional<ReportOutput> technicianDuesTable(CliContext& ctx, Database& db);
+std::optional<ReportOutput> customerWorksTable(CliContext& ctx, Database& db);
+std::optional<ReportOutput> partExpensesTable(CliContext& ctx, Database& db);
+std::optional<ReportOutput> workshopProfitTable(CliContext& ctx, Database& db);
 // The printed food bill and the restaurant's reports (RestaurantCommands.cpp).
 std::optional<print::Report> foodBillPrint(CliContext& ctx, Database& db);
 std::optional<ReportOutput> foodAmountsTable(CliContext& ctx, Database& db);

@@ -6,6 +6,7 @@
 #include "core/Users.h"
 #include "demo/DemoRestaurant.h"
 #include "demo/DemoShop.h"
+#include "demo/DemoWorkshop.h"
 #include "trading/StockQuantity.h"
 
 #include <QElapsedTimer>
@@ -101,10 +102,12 @@ int demoData(CliContext& ctx) {
     };
     int seed = int(size.seed);
     int foodBills = 0;
+    int cards = 0;
     const Option options[] = {{"materials", &size.materials},  {"customers", &size.customers},
                               {"suppliers", &size.suppliers},  {"depots", &size.depots},
                               {"documents", &size.documents},  {"lines-per-document", &size.linesPerDocument},
-                              {"seed", &seed},                 {"food-bills", &foodBills}};
+                              {"seed", &seed},                 {"food-bills", &foodBills},
+                              {"cards", &cards}};
     for (const Option& o : options) {
         if (const auto text = ctx.takeOption(QString::fromLatin1(o.name))) {
             bool ok = false;
@@ -144,14 +147,21 @@ int demoData(CliContext& ctx) {
                   << QString::number(timer.elapsed() / 1000.0, 'f', 1) << " s" << (done == total ? "\n" : "")
                   << Qt::flush;
     };
-    // Food bills alone go into a shop that is there already.
-    const bool onlyFoodBills = foodBills > 0 && db->scalar(QStringLiteral("SELECT 1 FROM mat00 LIMIT 1")).isValid();
-    if (!onlyFoodBills) {
+    // Food bills and a workshop alone go into a shop that is there already; otherwise
+    // the shop is built first.
+    const bool onlyAdditions = (foodBills > 0 || cards > 0) &&
+                               db->scalar(QStringLiteral("SELECT 1 FROM mat00 LIMIT 1")).isValid();
+    if (!onlyAdditions) {
         const auto summary = demo::buildDemoShop(*db, user, size, progress);
         ctx.out() << "materials " << summary.materials << ", categories " << summary.categories
               << ", customers and suppliers " << summary.counterparties << ", documents "
               << summary.documents << ", lines " << summary.lines << ", payments " << summary.payments << ", transfers " << summary.transfers
               << " in " << QString::number(timer.elapsed() / 1000.0, 'f', 1) << " s" << Qt::endl;
+    }
+    if (cards > 0) {
+        const auto workshop = demo::buildDemoWorkshop(*db, user, cards, size.seed, progress);
+        ctx.out() << "repair cards " << workshop.cards << " (" << workshop.billed << " billed), parts and works "
+                  << workshop.lines << " in " << QString::number(timer.elapsed() / 1000.0, 'f', 1) << " s" << Qt::endl;
     }
     if (foodBills > 0) {
         demo::FoodBillsSize food;
@@ -171,9 +181,10 @@ const Command kCommands[] = {
      stock},
     {"demo-data",
      "[--home DIR] [--materials N] [--customers N] [--suppliers N] [--depots N] [--documents N] "
-     "[--lines-per-document K] [--seed S] [--user NAME] [--food-bills N]",
-     "fill an empty database with a believable year of a shop's trade; --food-bills N adds N food bills "
-     "(to the shop there already, or after building it)", demoData},
+     "[--lines-per-document K] [--seed S] [--user NAME] [--food-bills N] [--cards N]",
+     "fill an empty database with a believable year of a shop's trade; --food-bills N adds N food bills, "
+     "--cards N a repair workshop with N cards (to the shop there already, or after building it)",
+     demoData},
 };
 
 }  // namespace

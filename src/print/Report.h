@@ -96,6 +96,12 @@ struct Group {
     QList<Line> heading;
     QList<Row> rows;
     QList<Line> footer;
+    // The group opens a new page (a section of the report, such as a second list over
+    // the same items), unless the page holds nothing yet but its header.
+    bool newPage = false;
+    // The detail columns of this group's rows: -1 the report's `columns`, otherwise
+    // that entry of the report's `otherColumns` (a section with columns of its own).
+    int columnSet = -1;
 };
 
 // A running total: the sum of one numeric column of the detail band (or of the
@@ -124,6 +130,9 @@ struct Report {
     // The sub-detail band's columns, indented under their own headings; none: the
     // sub-detail rows print in the detail's columns (no running number), not indented.
     QList<Column> subColumns;
+    // Further sets of detail columns, for groups whose rows print other values (see
+    // Group::columnSet); their headings print in the group's heading.
+    QList<QList<Column>> otherColumns;
     // Column headings under the page header on every page (a flat list), or in each
     // group's heading (and again on each page the group continues on).
     bool headingsInGroups = false;

@@ -93,6 +93,11 @@ private:
         return sharedSubColumns() ? m_report.columns : m_report.subColumns;
     }
     qreal subIndent() const { return sharedSubColumns() ? 0 : mm(8); }
+    // The detail columns of a group's rows.
+    const QList<Column>& columnsOf(const Group& g) const {
+        return g.columnSet >= 0 && g.columnSet < m_report.otherColumns.size() ? m_report.otherColumns[g.columnSet]
+                                                                                : m_report.columns;
+    }
     Block headingsBlock(const QList<Column>& columns, qreal indent);
     Block rowBlock(const QList<Column>& columns, const QVariantList& values, qreal indent, bool sub = false);
     Block sideBlock(qreal width);
@@ -279,15 +284,16 @@ const Fit& Composer::fittedColumns(const QList<Column>& columns, qreal width) {
     // when the sub-detail rows print in the detail's columns.
     QList<const QVariantList*> rows;
     int counterMax = 0;
-    const bool main = &columns == &m_report.columns;
+    const bool sub = !sharedSubColumns() && &columns == &m_report.subColumns;
     for (const Group& g : m_report.groups) {
+        const bool detail = &columnsOf(g) == &columns;
         for (const Row& r : g.rows) {
-            if (main) {
+            if (detail) {
                 rows.append(&r.values);
                 ++counterMax;
             }
-            if (!main || sharedSubColumns())
-                for (const QVariantList& sub : r.subRows) rows.append(&sub);
+            if (sub || (detail && sharedSubColumns()))
+                for (const QVariantList& subRow : r.subRows) rows.append(&subRow);
         }
     }
     return *m_fits.insert(&columns, fitColumns(columns, rows, counterMax, width));
@@ -553,22 +559,24 @@ LaidOutReport Composer::run() {
             if (t.perGroup) m_totals[t.name] = 0;
         m_continuedHeadings = nullptr;
 
-        const bool headings = m_report.headingsInGroups && !m_report.columns.isEmpty() &&
+        const QList<Column>& columns = columnsOf(group);
+        const bool headings = m_report.headingsInGroups && !columns.isEmpty() &&
                               !(m_report.hideHeadingsOfEmptyGroups && group.rows.isEmpty());
+        if (group.newPage && !m_pageFresh) newPage();
         Block opening = linesBlock(group.heading, m_width);
-        if (headings) opening.stack(headingsBlock(m_report.columns, 0));
+        if (headings) opening.stack(headingsBlock(columns, 0));
         // Keep the group's heading with its first row.
         qreal keep = opening.height;
-        if (!group.rows.isEmpty()) keep += rowBlock(m_report.columns, group.rows.first().values, 0).height;
+        if (!group.rows.isEmpty()) keep += rowBlock(columns, group.rows.first().values, 0).height;
         if (!fits(keep) && !m_pageFresh) newPage();
         if (opening.height > 0) place(opening);
-        if (headings) m_continuedHeadings = &m_report.columns;
+        if (headings) m_continuedHeadings = &columns;
 
         for (const Row& row : group.rows) {
             ++m_reportCounter;
             ++m_groupCounter;
             addTotals(row.values, false);
-            flow(rowBlock(m_report.columns, row.values, 0));
+            flow(rowBlock(columns, row.values, 0));
             const qreal indent = subIndent();
             if (!row.subRows.isEmpty() && subHeadings) flow(headingsBlock(m_report.subColumns, indent));
             for (const QVariantList& sub : row.subRows) {

@@ -314,6 +314,51 @@ private Q_SLOTS:
         QVERIFY(wordsOf(lineWith(text, QStringLiteral("المدفوع"))).contains(QStringLiteral("9")));
     }
 
+    // A group that starts a section opens a new page (unless the page holds only its
+    // header) and prints its rows in the section's own columns, under their headings.
+    void sectionsOnTheirOwnPages_data() {
+        QTest::addColumn<bool>("newPage");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("new page") << true << 2;
+        QTest::newRow("same page") << false << 1;
+    }
+    void sectionsOnTheirOwnPages() {
+        QFETCH(bool, newPage);
+        QFETCH(int, pages);
+        Report report;
+        report.headingsInGroups = true;
+        report.columns = {{QStringLiteral("اسم القطعة"), 2}, {QStringLiteral("العدد"), 1, Align::Center}};
+        report.otherColumns = {{{QStringLiteral("فني الصيانة"), 2},
+                                {QStringLiteral("العمل"), 2},
+                                {QStringLiteral("اجور"), 1, Align::Center}}};
+        Group parts;
+        parts.newPage = true;  // the first page holds only its header: no empty page
+        parts.heading.append(textLine(QStringLiteral("القطع المستبدلة"), Style::label()));
+        parts.rows.append({{QStringLiteral("بطارية"), 2.0}});
+        Group works;
+        works.newPage = newPage;
+        works.columnSet = 0;
+        works.heading.append(textLine(QStringLiteral("الاعمال المنجزة"), Style::label()));
+        works.rows.append({{QStringLiteral("احمد"), QStringLiteral("تبديل شاشة"), 15.0}});
+        report.groups = {parts, works};
+        const QString pdf = pdfOf(report, QStringLiteral("sections"));
+        QCOMPARE(pdfPageCount(pdf), pages);
+        const QStringList last = pdfPageLines(pdf, pages);
+        QVERIFY(!lineWith(last, QStringLiteral("فني الصيانة")).isEmpty());
+        const QString work = lineWith(last, QStringLiteral("احمد"));
+        QVERIFY(work.contains(QStringLiteral("تبديل شاشة")) && wordsOf(work).contains(QStringLiteral("15")));
+        QVERIFY(!lineWith(pdfPageLines(pdf, 1), QStringLiteral("اسم القطعة")).isEmpty());
+        QCOMPARE(lineWith(pdfPageLines(pdf, 1), QStringLiteral("فني الصيانة")).isEmpty(), newPage);
+        // The works' columns are sized from the works: the wage stands in the third cell.
+        QPdfWriter device(QStringLiteral("/dev/null"));
+        device.setResolution(300);
+        device.setPageLayout(report.page.pageLayout(1000));
+        const LaidOutReport laid = layOutReport(report, device, device.width(), device.height());
+        const Block& row = laid.pages.last().blocks.last().block;
+        QCOMPARE(row.items.size(), 3);
+        QCOMPARE(row.items[2].text, QStringLiteral("15"));
+    }
+
     void pdfFiles() {
         QTemporaryDir dir;
         // A path whose parent is a file cannot be written, whoever runs the program.

@@ -23,6 +23,7 @@
 #include "ui/maintenance/TOptionCon_Form.h"
 #include "ui/maintenance/TProblem_Form.h"
 #include "ui/maintenance/WorkshopCards.h"
+#include "ui/maintenance/WorkshopReportWindows.h"
 #include "ui/core/TAboutF.h"
 #include "ui/core/TMainForm.h"
 #include "ui/core/StockAlertBox.h"
@@ -171,6 +172,12 @@ void addWindowOpeners(CommandTable& t) {
     t.setOpener(u"N55", [](const CommandContext& c) { TFane_Form(c.session, c.parent).exec(); });
     t.setOpener(u"N56", [](const CommandContext& c) { TWork_Form(c.session, c.parent).exec(); });
     t.setOpener(u"N64", [](const CommandContext& c) { TOptionCon_Form(c.session, c.parent).exec(); });
+    // The workshop's reports (under N57).
+    t.setOpener(u"N58", [](const CommandContext& c) { TStat_Con_Form(c.session, c.modes, c.parent).exec(); });
+    t.setOpener(u"N59", [](const CommandContext& c) { TRepFane_Form(c.session, c.modes, c.parent).exec(); });
+    t.setOpener(u"N60", [](const CommandContext& c) { TCostomer_Work_Prent(c.session, c.modes, c.parent).exec(); });
+    t.setOpener(u"N61", [](const CommandContext& c) { TRep2_Partes_Form(c.session, c.modes, c.parent).exec(); });
+    t.setOpener(u"N62", [](const CommandContext& c) { TWinn_S_Form(c.session, c.modes, c.parent).exec(); });
 
     // Print settings.
     t.setOpener(u"N68", [](const CommandContext& c) { TPrinter_Form(c.session, c.parent).exec(); });

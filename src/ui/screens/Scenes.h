@@ -38,5 +38,6 @@ void addReportScenes(SceneList& scenes);
 void addSafetyScenes(SceneList& scenes);
 void addCashScenes(SceneList& scenes);
 void addRestaurantScenes(SceneList& scenes);
+void addWorkshopReportScenes(SceneList& scenes);
 
 }  // namespace tavrix::ui::screens

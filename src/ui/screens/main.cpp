@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
     ui::screens::addSafetyScenes(scenes);
     ui::screens::addCashScenes(scenes);
     ui::screens::addRestaurantScenes(scenes);
+    ui::screens::addWorkshopReportScenes(scenes);
 
     int failures = 0;
     for (const auto& scene : scenes) {
