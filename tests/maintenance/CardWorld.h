@@ -8,7 +8,13 @@
 #include "support/TestShop.h"
 #include "trading/InvoiceFixture.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 
 namespace tavrix::test {
 
@@ -106,5 +112,34 @@ struct CardWorld {
     SavedCard save(const CardDraft& d) { return store.save(d, user); }
     LoadedCard load(const Guid& g) { return *store.load(g); }
 };
+
+// tavrix-cli run on a workshop's shop, as the command-line tests call it.
+struct CliRun {
+    int code = -1;
+    QString out, err;
+};
+
+inline QString cliPath() { return QCoreApplication::applicationDirPath() + QStringLiteral("/tavrix-cli"); }
+
+inline QStringList withHome(CardWorld& w, const QStringList& args) {
+    return QStringList{QStringLiteral("--home"), w.shop.home().dir()} + args;
+}
+
+inline CliRun cli(CardWorld& w, const QStringList& args) {
+    QProcess p;
+    p.start(cliPath(), withHome(w, args));
+    p.waitForFinished(120000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+// Writes `o` to a new file in `dir` for a command that reads JSON, and returns its path.
+inline QString writeJson(const QTemporaryDir& dir, const QJsonObject& o) {
+    static int n = 0;
+    const QString path = dir.filePath(QStringLiteral("input%1.json").arg(++n));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(QJsonDocument(o).toJson());
+    return path;
+}
 
 }  // namespace tavrix::test

@@ -20,35 +20,13 @@
 
 using namespace tavrix;
 using test::CardWorld;
+using test::cli;
+using test::CliRun;
+using test::cliPath;
+using test::withHome;
+using test::writeJson;
 
 namespace {
-
-struct Run {
-    int code = -1;
-    QString out, err;
-};
-
-QString cliPath() { return QCoreApplication::applicationDirPath() + QStringLiteral("/tavrix-cli"); }
-
-QStringList withHome(CardWorld& w, const QStringList& args) {
-    return QStringList{QStringLiteral("--home"), w.shop.home().dir()} + args;
-}
-
-Run cli(CardWorld& w, const QStringList& args) {
-    QProcess p;
-    p.start(cliPath(), withHome(w, args));
-    p.waitForFinished(120000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
-
-QString writeJson(const QTemporaryDir& dir, const QJsonObject& o) {
-    static int n = 0;
-    const QString path = dir.filePath(QStringLiteral("card%1.json").arg(++n));
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(QJsonDocument(o).toJson());
-    return path;
-}
 
 QJsonObject header(CardWorld& w) {
     return QJsonObject{{"guidcoustomer", w.customer.text()}, {"devguid", w.device.text()},
@@ -79,7 +57,7 @@ private Q_SLOTS:
         QJsonObject card = header(w);
         card.insert("serials", "IMEI-1");
         card.insert("additional", QJsonArray{QJsonObject{{"addname", "شاحن"}}});
-        Run r = cli(w, {"card", "save", writeJson(dir, card)});
+        CliRun r = cli(w, {"card", "save", writeJson(dir, card)});
         QCOMPARE(r.code, 0);
         const QStringList keys = r.out.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(keys.size(), 1);
@@ -187,7 +165,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QJsonObject card = header(w);
         card.insert("convpart", QJsonArray{QJsonObject{{"matguid", w.part1.guid.text()}, {"price", 4}}});
-        Run r = cli(w, {"card", "save", writeJson(dir, card)});
+        CliRun r = cli(w, {"card", "save", writeJson(dir, card)});
         QCOMPARE(r.code, 0);
         const QString closing = writeJson(dir, QJsonObject{{"guid", r.out.trimmed()}, {"chclose", 1}});
         const QString newCard = writeJson(dir, header(w));

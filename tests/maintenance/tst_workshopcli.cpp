@@ -15,35 +15,13 @@
 
 using namespace tavrix;
 using test::CardWorld;
+using test::cli;
+using test::CliRun;
+using test::cliPath;
+using test::withHome;
+using test::writeJson;
 
 namespace {
-
-struct Run {
-    int code = -1;
-    QString out, err;
-};
-
-QString cliPath() { return QCoreApplication::applicationDirPath() + QStringLiteral("/tavrix-cli"); }
-
-QStringList withHome(CardWorld& w, const QStringList& args) {
-    return QStringList{QStringLiteral("--home"), w.shop.home().dir()} + args;
-}
-
-Run cli(CardWorld& w, const QStringList& args) {
-    QProcess p;
-    p.start(cliPath(), withHome(w, args));
-    p.waitForFinished(120000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
-
-QString writeJson(const QTemporaryDir& dir, const QJsonObject& o) {
-    static int n = 0;
-    const QString path = dir.filePath(QStringLiteral("entry%1.json").arg(++n));
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(QJsonDocument(o).toJson());
-    return path;
-}
 
 QStringList lines(const QString& out) { return out.trimmed().split(u'\n'); }
 
@@ -57,7 +35,7 @@ private Q_SLOTS:
     void catalogue() {
         CardWorld w;
         QTemporaryDir dir;
-        Run r = cli(w, {"technician", "save", writeJson(dir, {{"fname", " سمير "}, {"mob", "0944123"}})});
+        CliRun r = cli(w, {"technician", "save", writeJson(dir, {{"fname", " سمير "}, {"mob", "0944123"}})});
         QCOMPARE(r.code, 0);
         const QString samir = r.out.trimmed();
         QVERIFY(!Guid::fromText(samir).isNull());
@@ -118,7 +96,7 @@ private Q_SLOTS:
         later.workStat = 1;
         const SavedCard second = w.save(later);
 
-        Run r = cli(w, {"card", "defaults", "save", "1"});
+        CliRun r = cli(w, {"card", "defaults", "save", "1"});
         QCOMPARE(r.code, 0);
         r = cli(w, {"card", "defaults", "show", "--fault", w.problem.text(), "--device", w.device.text()});
         QCOMPARE(r.code, 0);

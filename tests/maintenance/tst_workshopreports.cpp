@@ -68,17 +68,9 @@ QString lines(std::initializer_list<const char*> rows) {
 
 QDate day(int m, int d) { return QDate(2026, m, d); }
 
-struct Run {
-    int code = -1;
-    QString out, err;
-};
-
-Run cli(CardWorld& w, const QStringList& args) {
-    QProcess p;
-    p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/tavrix-cli"),
-            QStringList{QStringLiteral("--home"), w.shop.home().dir(), QStringLiteral("report")} + args);
-    p.waitForFinished(120000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+// One report of the shared report command.
+test::CliRun report(CardWorld& w, const QStringList& args) {
+    return test::cli(w, QStringList{QStringLiteral("report")} + args);
 }
 
 }  // namespace
@@ -228,11 +220,11 @@ private Q_SLOTS:
         Workshop w;
         QTemporaryDir dir;
         const QString customer = w.customer.text();
-        Run r = cli(w, {QStringLiteral("workshop-profit"), QStringLiteral("--from"), QStringLiteral("2026-03-01"),
+        test::CliRun r = report(w, {QStringLiteral("workshop-profit"), QStringLiteral("--from"), QStringLiteral("2026-03-01"),
                         QStringLiteral("--to"), QStringLiteral("2026-03-31"), QStringLiteral("--csv"), QStringLiteral("-")});
         QCOMPARE(r.code, 0);
         QCOMPARE(r.out, QStringLiteral("sales,cost,expenses,wages,profit\n99,18,0,40,41\n"));
-        r = cli(w, {QStringLiteral("cards-by-state"), QStringLiteral("--state"), QStringLiteral("1"),
+        r = report(w, {QStringLiteral("cards-by-state"), QStringLiteral("--state"), QStringLiteral("1"),
                     QStringLiteral("--csv"), QStringLiteral("-")});
         QCOMPARE(r.out, lines({"num,customer,mdate", "2,سامر,2026-03-10"}));
 
@@ -253,7 +245,7 @@ private Q_SLOTS:
             {{QStringLiteral("part-expenses"), QStringLiteral("--material"), w.customer.text()},
              QStringLiteral("المادة غير موجودة")}};
         for (const Refusal& f : refusals) {
-            r = cli(w, f.args + QStringList{QStringLiteral("--csv"), refusedFile});
+            r = report(w, f.args + QStringList{QStringLiteral("--csv"), refusedFile});
             QVERIFY2(r.code != 0, qPrintable(f.args.join(u' ')));
             QVERIFY2(r.err.contains(f.message), qPrintable(r.err));
             QVERIFY(!QFile::exists(refusedFile));
@@ -288,7 +280,7 @@ private Q_SLOTS:
              1}};
         for (const Printed& p : prints) {
             const QString pdf = dir.filePath(p.args.first() + QStringLiteral(".pdf"));
-            r = cli(w, p.args + QStringList{QStringLiteral("--pdf"), pdf});
+            r = report(w, p.args + QStringList{QStringLiteral("--pdf"), pdf});
             QVERIFY2(r.code == 0, qPrintable(r.err));
             QCOMPARE(test::pdfPageCount(pdf), p.pages);
             const QStringList text = test::pdfLines(pdf);
