@@ -81,10 +81,10 @@ RolloverResult BalanceRollover::run(const QDate& date, const User& user, const P
             for (auto it = stockQuantities.cbegin(); it != stockQuantities.cend(); ++it)
                 if (it.value() != 0 && !it.key().first.isNone() && !it.key().second.isNone())
                     stock[it.key()] = it.value();
-            if (qsizetype(stock.size()) > limits::kMaxDocumentLines)
+            if (qsizetype(stock.size()) > limits::kMaxOpeningStockLines)
                 throw UserError(tr("عدد ارصدة المواد في المستودعات (%1) اكبر مما تحمله فاتورة بضاعة اول مدة (%2)")
                                     .arg(stock.size())
-                                    .arg(limits::kMaxDocumentLines));
+                                    .arg(limits::kMaxOpeningStockLines));
             report(progress, 75);
 
             QSqlQuery setOpening = m_db.prepare(QStringLiteral("UPDATE Customer00 SET AmountTadoer = ? WHERE guid = ?"));

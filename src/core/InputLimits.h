@@ -25,6 +25,10 @@ inline constexpr qsizetype kMaxNotesLength = 500;
 // A document file read by the command line: refused before it is parsed in full.
 inline constexpr qint64 kMaxDocumentFileBytes = 16 * 1024 * 1024;
 inline constexpr qsizetype kMaxDocumentLines = 10000;
+// An opening stock holds a line for every material and depot with stock (the yearly
+// rollover carries them all in one), which a large catalogue takes far past any
+// invoice a shop types: 50 000 materials in 10 depots.
+inline constexpr qsizetype kMaxOpeningStockLines = 500000;
 }  // namespace limits
 
 enum class NumberKind {

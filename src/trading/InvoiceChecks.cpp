@@ -20,10 +20,10 @@ void checkDraftInput(const InvoiceDraft& d) {
     checkNumber(NumberKind::Amount, d.discountPercent, tr("الحسم المئوي"));
     checkNumber(NumberKind::Amount, d.discountAmount, tr("الحسم"));
     checkNumber(NumberKind::Amount, d.po, QStringLiteral("po"));
-    if (d.lines.size() > limits::kMaxDocumentLines)
-        throw UserError(tr("عدد اسطر الفاتورة %1 اكبر من المسموح (%2)")
-                            .arg(d.lines.size())
-                            .arg(limits::kMaxDocumentLines));
+    const qsizetype maxLines =
+        d.kind == DocumentKind::OpeningStock ? limits::kMaxOpeningStockLines : limits::kMaxDocumentLines;
+    if (d.lines.size() > maxLines)
+        throw UserError(tr("عدد اسطر الفاتورة %1 اكبر من المسموح (%2)").arg(d.lines.size()).arg(maxLines));
     for (const InvoiceLine& l : d.lines) {
         checkNumber(NumberKind::Quantity, l.amount, tr("الكمية في السطر %1").arg(l.row));
         checkNumber(NumberKind::Quantity, l.gift, tr("الهدية في السطر %1").arg(l.row));

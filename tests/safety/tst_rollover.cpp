@@ -3,6 +3,7 @@
 #include "accounts/BalanceRollover.h"
 #include "accounts/CashBox.h"
 #include "core/DbError.h"
+#include "core/InputLimits.h"
 #include "core/Numbers.h"
 #include "core/Users.h"
 #include "safety/BackupFile.h"
@@ -57,6 +58,36 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(again.backupFile).fileName(), QStringLiteral("تدوير ارصدة بتاريخ 3-9-2021 (2)"));
         QCOMPARE(figures(w.db), before);
         QCOMPARE(QDir(w.shop.home().backupDir()).count(), 2u + 2u);  // with "." and ".."
+    }
+
+    // A shop whose material-depot pairs with stock outnumber the lines an invoice may
+    // hold: the carried opening stock still holds every pair.
+    void carriesMoreStockThanAnInvoiceHolds() {
+        RolloverWorld w;
+        constexpr int kMaterials = 5001;
+        w.db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                 "INSERT INTO mat00(matnum, matname, unit1, fact2, fact3, price1) "
+                                 "SELECT 'r' || CAST(i AS TEXT), 'مادة', 'قطعة', 1, 1, 2 FROM n")
+                      .arg(kMaterials));
+        QList<InvoiceLine> lines;
+        for (QSqlQuery q = w.db.exec(QStringLiteral("SELECT guid, u1guid FROM mat00 WHERE matnum LIKE 'r%'")); q.next();) {
+            InvoiceLine l;
+            l.material = Guid::fromText(q.value(0).toString());
+            l.unit = Guid::fromText(q.value(1).toString());
+            l.amount = 3;
+            l.price = 2;
+            lines << l;
+        }
+        QCOMPARE(lines.size(), kMaterials);
+        for (const Guid& depot : {w.d1, w.d2}) w.save(draft(DocumentKind::PurchaseInvoice, w.supplier, depot, lines));
+        const Figures before = figures(w.db);
+        QVERIFY(qsizetype(before.stock.size()) > limits::kMaxDocumentLines);
+
+        const RolloverResult r = w.rollover().run(kDay, w.admin);
+        QCOMPARE(r.openingLines, int(before.stock.size()));
+        QCOMPARE(figures(w.db), before);
+        QString why;
+        QVERIFY2(allOk(w.db, &why), qPrintable(why));
     }
 
     void failureChangesNothing_data() {
