@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace tavrix {
@@ -108,8 +109,28 @@ double roundHalfEven(double value, int decimals) {
 
 QString formatDate(const QDate& date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
 
+namespace {
+// "yyyy-MM-dd" at the start of `t`, read without Qt's format parser: the databases
+// hand every date over in this form, and reports read a million of them. Nothing
+// when the text is not in exactly that shape.
+std::optional<QDate> isoDate(QStringView t) {
+    if (t.size() < 10 || t[4] != u'-' || t[7] != u'-') return std::nullopt;
+    int parts[3] = {0, 0, 0};
+    const int from[3] = {0, 5, 8}, to[3] = {4, 7, 10};
+    for (int p = 0; p < 3; ++p)
+        for (int i = from[p]; i < to[p]; ++i) {
+            const char16_t c = t[i].unicode();
+            if (c < u'0' || c > u'9') return std::nullopt;
+            parts[p] = parts[p] * 10 + (c - u'0');
+        }
+    return QDate(parts[0], parts[1], parts[2]);  // invalid for a day that does not exist
+}
+}  // namespace
+
 QDate parseDate(QStringView text) {
-    const QString t = text.trimmed().toString();
+    const QStringView trimmed = text.trimmed();
+    if (const std::optional<QDate> iso = isoDate(trimmed)) return *iso;
+    const QString t = trimmed.toString();
     QDate d = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
     if (!d.isValid()) d = QDate::fromString(t, QStringLiteral("yyyy/MM/dd"));
     if (!d.isValid()) d = QDate::fromString(t, QStringLiteral("d/M/yyyy"));

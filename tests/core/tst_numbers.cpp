@@ -96,6 +96,24 @@ private Q_SLOTS:
         QVERIFY(!parseDate(u"not a date").isValid());
     }
 
+    // The quick reading of "yyyy-MM-dd" gives what Qt's own parser of the three
+    // accepted forms gives, for good dates and for near misses.
+    void datesAsQtReadsThem_data() {
+        QTest::addColumn<QString>("text");
+        for (const char* t : {"2022-01-09", " 2024-02-29 ", "2023-02-29", "2022-13-01", "2022-00-10", "0000-01-01",
+                              "9999-12-31", "2022-1-09", "2022-01-9", "2022/01/09", "9/1/2022", "2022-01-09 10:30:00",
+                              "2022-01-09T23:59:59.123", "2022-01-0x", "+022-01-09", "", "2022-01"})
+            QTest::newRow(t) << QString::fromLatin1(t);
+    }
+    void datesAsQtReadsThem() {
+        QFETCH(QString, text);
+        const QString t = text.trimmed();
+        QDate qt = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
+        if (!qt.isValid()) qt = QDate::fromString(t, QStringLiteral("yyyy/MM/dd"));
+        if (!qt.isValid()) qt = QDate::fromString(t, QStringLiteral("d/M/yyyy"));
+        QCOMPARE(parseDate(text), qt);
+    }
+
     void guids_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
