@@ -91,9 +91,10 @@ RolloverResult BalanceRollover::run(const QDate& date, const User& user, const P
             for (const auto& [account, amount] : opening) m_db.run(setOpening, {amount, account});
             result.accounts = int(opening.size());
 
-            // The kept-sum triggers would change StockSums00 once per deleted row, most of
-            // the rollover's time for a year of lines: off for the deletes, sums rebuilt once.
-            StockSumTriggersOff triggers(m_db);
+            // The kept-sum triggers would change the stock, purchase and sale sums once per
+            // deleted row, most of the rollover's time for a year of lines: off for the
+            // deletes, sums rebuilt once.
+            KeptSumTriggersOff triggers(m_db);
             // Pending orders (ch 0) are not movements: they stay with their lines.
             m_db.execDirect(QStringLiteral(
                 "DELETE FROM pu00 WHERE NOT EXISTS (SELECT 1 FROM Au00 a WHERE a.guid = pu00.pguid AND a.ch = 0)"));

@@ -224,7 +224,7 @@ private:
         for (int start = 1; start < total; start += kBatch) {
             writeTransaction(m_db, [&] {
                 // The unit's lines count in the kept stock sums once, at its end.
-                StockSumTriggersOff sums(m_db);
+                KeptSumTriggersOff sums(m_db);
                 QList<Guid> written;
                 for (int n = start; n < std::min(total, start + kBatch); ++n) {
                     const QDate date = first.addDays(int(qint64(n) * 364 / total));

@@ -84,11 +84,41 @@ void StockQuantities::rebuild() {
     });
 }
 
-StockSumTriggersOff::StockSumTriggersOff(Database& db) : m_db(db) {
+namespace {
+
+// The purchase and sale sums of the lines meeting `where` (a condition on the
+// TradeSumLines view, SQLite only) added to the kept ones, as the lines' own triggers
+// add them one by one. PostgreSQL keeps the same sums through trade_sums_apply.
+void addTradeSums(Database& db, const QString& where, const QVariantList& params) {
+    if (db.engine() == Engine::Postgresql) return;
+    db.run(db.kept(QStringLiteral(
+               "INSERT INTO PurchaseSums00 (matguid, unitguid, amount, value) "
+               "SELECT matguid, unitguid, ROUND((1.0 * SUM(amount)) * 1000) / 1000, "
+               "ROUND((1.0 * SUM(value)) * 1000) / 1000 FROM TradeSumLines WHERE (%1) AND purchase = 1 "
+               "GROUP BY matguid, unitguid ON CONFLICT (matguid, unitguid) DO UPDATE SET "
+               "amount = ROUND((PurchaseSums00.amount + excluded.amount) * 1000) / 1000, "
+               "value = ROUND((PurchaseSums00.value + excluded.value) * 1000) / 1000")
+                       .arg(where)),
+           params);
+    db.run(db.kept(QStringLiteral(
+               "INSERT INTO SoldSums00 (matguid, depguid, unitguid, amount, gifts) "
+               "SELECT matguid, depguid, unitguid, ROUND((1.0 * SUM(amount)) * 1000) / 1000, "
+               "ROUND((1.0 * SUM(geft)) * 1000) / 1000 FROM TradeSumLines WHERE (%1) AND sale = 1 "
+               "GROUP BY matguid, depguid, unitguid ON CONFLICT (matguid, depguid, unitguid) DO UPDATE SET "
+               "amount = ROUND((SoldSums00.amount + excluded.amount) * 1000) / 1000, "
+               "gifts = ROUND((SoldSums00.gifts + excluded.gifts) * 1000) / 1000")
+                       .arg(where)),
+           params);
+}
+
+}  // namespace
+
+KeptSumTriggersOff::KeptSumTriggersOff(Database& db) : m_db(db) {
     if (db.engine() == Engine::Postgresql) {
         QSqlQuery q = db.exec(QStringLiteral(
             "SELECT t.tgname, c.relname FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
-            "WHERE NOT t.tgisinternal AND c.relname IN ('pu00', 'au00') AND t.tgname LIKE '%stock%'"));
+            "WHERE NOT t.tgisinternal AND c.relname IN ('pu00', 'au00') "
+            "AND (t.tgname LIKE '%stock%' OR t.tgname LIKE '%tradesum%')"));
         while (q.next()) m_triggers << std::pair{q.value(0).toString(), q.value(1).toString()};
         // Names from the server's own catalog; identifiers cannot be bound.
         for (const auto& [name, table] : m_triggers)
@@ -96,13 +126,13 @@ StockSumTriggersOff::StockSumTriggersOff(Database& db) : m_db(db) {
         return;
     }
     QSqlQuery q = db.exec(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND "
-                                         "lower(tbl_name) IN ('pu00', 'au00') AND name LIKE '%stock%'"));
+                                         "lower(tbl_name) IN ('pu00', 'au00') AND (name LIKE '%stock%' OR name LIKE '%tradesum%')"));
     while (q.next()) m_triggers << std::pair{q.value(0).toString(), q.value(1).toString()};
     q.finish();
     for (const auto& [name, sql] : m_triggers) db.execDirect(QStringLiteral("DROP TRIGGER %1").arg(name));
 }
 
-void StockSumTriggersOff::putBack() {
+void KeptSumTriggersOff::putBack() {
     if (m_db.engine() == Engine::Postgresql) {
         for (const auto& [name, table] : m_triggers)
             m_db.execDirect(QStringLiteral("ALTER TABLE %1 ENABLE TRIGGER %2").arg(table, name));
@@ -112,7 +142,7 @@ void StockSumTriggersOff::putBack() {
     m_triggers.clear();
 }
 
-void StockSumTriggersOff::addDocuments(const QList<Guid>& documents) {
+void KeptSumTriggersOff::addDocuments(const QList<Guid>& documents) {
     constexpr qsizetype kChunk = 400;
     for (qsizetype from = 0; from < documents.size(); from += kChunk) {
         const QList<Guid> part = documents.mid(from, kChunk);
@@ -127,13 +157,24 @@ void StockSumTriggersOff::addDocuments(const QList<Guid>& documents) {
                                "q3 = ROUND((StockSums00.q3 + excluded.q3) * 1000) / 1000, "
                                "gifts = ROUND((StockSums00.gifts + excluded.gifts) * 1000) / 1000")),
                  keys);
+        addTradeSums(m_db, QStringLiteral("pguid IN (%1)").arg(marks), keys);
+    }
+    if (m_db.engine() == Engine::Postgresql) {
+        QSqlQuery apply = m_db.kept(QStringLiteral("SELECT trade_sums_apply('document', ?, 1.0)"));
+        for (const Guid& document : documents) m_db.run(apply, {document});
     }
     putBack();
 }
 
-void StockSumTriggersOff::rebuild() {
+void KeptSumTriggersOff::rebuild() {
     putBack();
     StockQuantities(m_db).rebuild();
+    m_db.execDirect(QStringLiteral("DELETE FROM PurchaseSums00"));
+    m_db.execDirect(QStringLiteral("DELETE FROM SoldSums00"));
+    if (m_db.engine() == Engine::Postgresql)
+        m_db.exec(QStringLiteral("SELECT trade_sums_apply('document', guid, 1.0) FROM Au00 WHERE ch = 1"));
+    else
+        addTradeSums(m_db, QStringLiteral("1 = 1"), {});
 }
 
 }  // namespace tavrix

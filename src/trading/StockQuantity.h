@@ -50,19 +50,22 @@ private:
     Database& m_db;
 };
 
-// For bulk writers (the demo shop, the yearly rollover): takes the kept-sum triggers on
-// lines and headers off inside the caller's unit of work, so rows are written without
-// a sum update each, and puts them back in the same unit with one of:
+// For bulk writers (the demo shop, the yearly rollover): takes the triggers of the kept
+// sums on lines and headers off inside the caller's unit of work (the stock sums of
+// StockSums00 and the purchase and sale sums of PurchaseSums00 / SoldSums00), so rows
+// are written or deleted without a sum update each, and puts them back in the same
+// unit with one of:
 //  - addDocuments(keys): adds the lines of documents that did not count while the
 //    triggers were off (new in the unit, or orders converted in it) in one statement
-//    per few hundred documents. Row by row and all at once give the same sums: every
-//    sum is taken to 3 decimals at each step, and a sum of amounts of at most 3
-//    decimals rounds to the same value in any order.
+//    per few hundred documents (on PostgreSQL the trade sums take one call per
+//    document, the one the header's own trigger makes). Row by row and all at once
+//    give the same sums: every line's figure and every sum is taken to 3 decimals,
+//    and a sum of figures of at most 3 decimals rounds to the same value in any order.
 //  - rebuild(): recomputes every sum from the lines.
 // A failure in between rolls the whole unit back, the triggers' removal with it.
-class StockSumTriggersOff {
+class KeptSumTriggersOff {
 public:
-    explicit StockSumTriggersOff(Database& db);
+    explicit KeptSumTriggersOff(Database& db);
     void addDocuments(const QList<Guid>& documents);
     void rebuild();
 

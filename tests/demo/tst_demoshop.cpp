@@ -1,3 +1,4 @@
+#include "core/Transaction.h"
 #include "core/UserError.h"
 #include "core/Users.h"
 #include "demo/DemoNames.h"
@@ -108,6 +109,25 @@ private Q_SLOTS:
         QCOMPARE(kept.keys(), rebuilt.keys());
         for (auto it = kept.cbegin(); it != kept.cend(); ++it)
             QVERIFY2(it.value() == rebuilt.value(it.key()), qPrintable(it.key()));
+        // So are the purchase and sale sums.
+        auto tradeSums = [&] {
+            QMap<QString, QList<double>> out;
+            for (QSqlQuery q = db.exec(QStringLiteral("SELECT matguid, unitguid, amount, value FROM PurchaseSums00"));
+                 q.next();)
+                out.insert(u'p' + q.value(0).toString() + q.value(1).toString(), {q.value(2).toDouble(), q.value(3).toDouble()});
+            for (QSqlQuery q = db.exec(QStringLiteral("SELECT matguid, depguid, unitguid, amount, gifts FROM SoldSums00"));
+                 q.next();)
+                out.insert(u's' + q.value(0).toString() + q.value(1).toString() + q.value(2).toString(),
+                           {q.value(3).toDouble(), q.value(4).toDouble()});
+            return out;
+        };
+        const auto keptTrade = tradeSums();
+        writeTransaction(db, [&] { KeptSumTriggersOff(db).rebuild(); });
+        const auto rebuiltTrade = tradeSums();
+        QVERIFY(!keptTrade.isEmpty());
+        QCOMPARE(keptTrade.keys(), rebuiltTrade.keys());
+        for (auto it = keptTrade.cbegin(); it != keptTrade.cend(); ++it)
+            QVERIFY2(it.value() == rebuiltTrade.value(it.key()), qPrintable(it.key()));
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM Au00 a WHERE NOT EXISTS "
                                           "(SELECT 1 FROM DocumentSums00 s WHERE s.guid = a.guid) AND a.num <> -4")),
                  0);

@@ -6,7 +6,9 @@
 #include "ReferenceReports.h"
 #include "core/ProgramHome.h"
 #include "core/Schema.h"
+#include "core/Transaction.h"
 #include "reports/TradeSums.h"
+#include "trading/StockQuantity.h"
 
 #include <QMap>
 #include <QTest>
@@ -178,6 +180,56 @@ private Q_SLOTS:
             const Sums kept = keptSums(w.db), lines = linesSums(w.db);
             QVERIFY2(kept == lines, qPrintable(sql));
         }
+    }
+
+    // A bulk writer takes the triggers off for its unit of work and then adds its
+    // documents at once, or rebuilds every sum: either way the kept sums equal the lines'.
+    void bulkWritersKeepThem_data() {
+        QTest::addColumn<bool>("rebuild");
+        QTest::newRow("documents added at the end") << false;
+        QTest::newRow("sums rebuilt") << true;
+    }
+    void bulkWritersKeepThem() {
+        QFETCH(bool, rebuild);
+        InvoiceWorld w;
+        const SavedInvoice before = w.save(draft(DocumentKind::SalesInvoice, w.customer, w.d1, {line(w.m, 1, 2, 12, 1)}));
+        writeTransaction(w.db, [&] {
+            KeptSumTriggersOff off(w.db);
+            QList<Guid> written;
+            written << w.save(draft(DocumentKind::PurchaseInvoice, w.supplier, w.d1,
+                                    {at(line(w.m, 2, 2, 60.125), 10, 1.5), line(w.other, 3, 1.25, 7.333),
+                                     line(w.m, 1, 5, 9.999, 2, w.d2)}))
+                           .guid;
+            written << w.save(draft(DocumentKind::SalesInvoice, w.customer, w.d1,
+                                    {line(w.m, 1, 4, 12, 1), at(line(w.other, 2, 1, 70), 5)}))
+                           .guid;
+            written << w.save(draft(DocumentKind::SalesReturn, {}, w.d1, {line(w.m, 1, 1, 12)})).guid;
+            written << w.save(draft(DocumentKind::PurchaseOrder, w.supplier, w.d1, {line(w.m, 3, 1, 240)})).guid;
+            w.db.exec(QStringLiteral("DELETE FROM pu00 WHERE pguid = ?"), {before.guid});
+            // The triggers are off: nothing of this counts yet.
+            QVERIFY(keptSums(w.db) != linesSums(w.db));
+            if (rebuild)
+                off.rebuild();
+            else {
+                written << before.guid;  // its lines are gone: nothing to add, nothing taken out
+                off.addDocuments(written);
+            }
+        });
+        // Added at the end, the lines deleted meanwhile were never taken out: exactly
+        // their sale stays kept. Rebuilt, the sums are the lines'.
+        auto expected = [&] {
+            Sums lines = linesSums(w.db);
+            if (!rebuild) {
+                const QString sale = QStringLiteral("sale %1 %2 %3 ").arg(w.m.guid.text(), w.d1.text(), w.m.u1.text());
+                lines[sale + u"amount"] += 2000;
+                lines[sale + u"gifts"] += 1000;
+            }
+            return lines;
+        };
+        QCOMPARE(keptSums(w.db), expected());
+        // The triggers are back.
+        w.save(draft(DocumentKind::PurchaseInvoice, w.supplier, w.d2, {line(w.other, 1, 3, 4)}));
+        QCOMPARE(keptSums(w.db), expected());
     }
 
     // A shop whose schema went past this version's number before the sums existed gets
