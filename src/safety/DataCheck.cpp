@@ -12,10 +12,16 @@
 #include "trading/StockQuantity.h"
 
 #include <QSet>
+#include <QSqlDriver>
 #include <QSqlQuery>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <sqlite3.h>
 
 namespace tavrix::safety {
 
@@ -71,6 +77,118 @@ std::map<std::pair<Guid, Guid>, double> keptBalances(Database& db) {
     while (q.next())
         kept[{Guid::fromText(q.value(0).toString()), Guid::fromText(q.value(1).toString())}] += q.value(2).toDouble();
     return kept;
+}
+
+// One invoice line (ch 1) as the kept sums and balances count it, with the texts its
+// columns hold; valid only during the call that hands it over.
+struct CountedLine {
+    int typef = 0;
+    bool typefNull = false;
+    bool adjustsBalance = true;
+    QByteArray material, depot, unit, unitName;
+    double amount = 0, gift = 0;
+};
+
+QByteArray columnText(sqlite3_stmt* st, int c) {
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
+}
+
+// Every line of an invoice, on SQLite in one plain pass over the lines through its own
+// interface, joined to the invoices in memory: a join of a million lines on their text
+// keys costs seconds there. Lines without an invoice (orders, orphans) are skipped.
+void eachSqliteInvoiceLine(Database& db, const std::function<void(const CountedLine&)>& each) {
+    struct Document {
+        int typef = 0;
+        bool typefNull = false;
+        bool adjustsBalance = true;
+    };
+    QHash<QByteArray, Document> documents;
+    {
+        QSqlQuery q = db.stream(QStringLiteral("SELECT guid, typef, cguid, num, notes FROM Au00 WHERE ch = 1"));
+        while (q.next()) {
+            const DocumentKind kind = classifyDocument(q.value(1).toInt(), Guid::fromText(q.value(2).toString()), 1,
+                                                       q.value(3).toInt(), q.value(4).toString());
+            documents.insert(q.value(0).toString().toUtf8(),
+                             {q.value(1).toInt(), q.value(1).isNull(), adjustsBalance(kind)});
+        }
+    }
+    sqlite3* handle = *static_cast<sqlite3* const*>(db.handle().driver()->handle().data());
+    const char* sql = "SELECT pguid, matguid, depGuid, unitguid, nunit, amount, geft FROM pu00";
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(handle, sql, -1, &st, nullptr) != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(handle)) + u'\n' + QLatin1String(sql));
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(st, sqlite3_finalize);
+    CountedLine line;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const auto document = documents.constFind(columnText(st, 0));
+        if (document == documents.constEnd()) continue;
+        line.typef = document->typef;
+        line.typefNull = document->typefNull;
+        line.adjustsBalance = document->adjustsBalance;
+        line.material = columnText(st, 1);
+        line.depot = columnText(st, 2);
+        line.unit = columnText(st, 3);
+        line.unitName = columnText(st, 4);
+        line.amount = sqlite3_column_double(st, 5);
+        line.gift = sqlite3_column_double(st, 6);
+        each(line);
+    }
+    if (rc != SQLITE_DONE) throw DbError(QString::fromUtf8(sqlite3_errmsg(handle)) + u'\n' + QLatin1String(sql));
+}
+
+// The kept stock sums recomputed from the lines as the StockLines view defines them,
+// on SQLite by one pass: the unit class by the exact texts of the unit keys, an empty
+// unit name after trimming spaces (SQL's TRIM), missing keys as the zero key, a header
+// without typef on the subtracting side.
+std::map<std::pair<QString, QString>, StockSumRow> sqliteLineSums(Database& db) {
+    // A unit key that is NULL equals nothing.
+    struct Units {
+        std::optional<QByteArray> u1, u2, u3;
+    };
+    QHash<QByteArray, Units> units;
+    {
+        QSqlQuery q = db.stream(QStringLiteral("SELECT guid, u1guid, u2guid, u3guid FROM mat00"));
+        auto text = [&](int c) -> std::optional<QByteArray> {
+            if (q.value(c).isNull()) return std::nullopt;
+            return q.value(c).toString().toUtf8();
+        };
+        while (q.next()) units.insert(q.value(0).toString().toUtf8(), {text(1), text(2), text(3)});
+    }
+    const QByteArray zero = Guid::zero().text().toUtf8();
+    auto blank = [](const QByteArray& name) {
+        for (char c : name)
+            if (c != ' ') return false;
+        return true;
+    };
+    QHash<QByteArray, StockSumRow> sums;
+    eachSqliteInvoiceLine(db, [&](const CountedLine& l) {
+        const auto u = units.constFind(l.material);
+        auto is = [&](const std::optional<QByteArray> Units::*key) {
+            return u != units.constEnd() && !l.unit.isNull() && (*u).*key && l.unit == *((*u).*key);
+        };
+        int unitClass = 0;
+        if (blank(l.unitName) || is(&Units::u1))
+            unitClass = 1;
+        else if (is(&Units::u2))
+            unitClass = 2;
+        else if (is(&Units::u3))
+            unitClass = 3;
+        if (unitClass == 0) return;
+        const double sign = l.typef == 0 && !l.typefNull ? 1.0 : -1.0;
+        QByteArray key = l.material.isNull() ? zero : l.material;
+        key += '|';
+        key += l.depot.isNull() ? zero : l.depot;
+        StockSumRow& row = sums[key];
+        (unitClass == 1 ? row.q1 : unitClass == 2 ? row.q2 : row.q3) += sign * l.amount;
+        row.gifts += sign * l.gift;
+    });
+    std::map<std::pair<QString, QString>, StockSumRow> out;
+    for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
+        const qsizetype bar = it.key().indexOf('|');
+        out[{QString::fromUtf8(it.key().left(bar)), QString::fromUtf8(it.key().mid(bar + 1))}] = it.value();
+    }
+    return out;
 }
 
 // SQLite's full scans (integrity_check looks every row up in each of its table's
@@ -178,7 +296,7 @@ CheckFinding checkSchema(Database& db, int expectedVersion) {
 CheckFinding checkStockSums(Database& db) {
     WideCache cache(db);
     const auto kept = readSums(db, QStringLiteral("SELECT matguid, depguid, q1, q2, q3, gifts FROM StockSums00"));
-    const auto lines = readSums(
+    const auto lines = db.engine() == Engine::Sqlite ? sqliteLineSums(db) : readSums(
         db, QStringLiteral("SELECT matguid, depguid, "
                            "SUM(CASE WHEN unitclass = 1 THEN sign * amount ELSE 0 END), "
                            "SUM(CASE WHEN unitclass = 2 THEN sign * amount ELSE 0 END), "
@@ -205,36 +323,54 @@ CheckFinding checkStockSums(Database& db) {
 }
 
 std::map<std::pair<Guid, Guid>, double> stockBalancesFromLines(Database& db) {
-    // The few documents whose lines leave the balance alone, by their kind.
-    QSet<QString> skipped;
     QList<Guid> materials;
     {
-        QSqlQuery q = db.exec(QStringLiteral("SELECT guid, typef, cguid, num, notes FROM Au00 WHERE ch = 1"));
-        while (q.next()) {
-            const DocumentKind kind = classifyDocument(q.value(1).toInt(), Guid::fromText(q.value(2).toString()), 1,
-                                                       q.value(3).toInt(), q.value(4).toString());
-            if (!adjustsBalance(kind)) skipped.insert(Guid::fromText(q.value(0).toString()).text());
-        }
         QSqlQuery m = db.exec(QStringLiteral("SELECT guid FROM mat00"));
         while (m.next()) materials << Guid::fromText(m.value(0).toString());
     }
     const QHash<Guid, MaterialUnits> units = readMaterialUnits(db, materials);
     std::map<std::pair<Guid, Guid>, double> sums;
-    // Keys as the database returns them, read into keys once per distinct text.
-    QHash<QString, Guid> keys;
-    auto key = [&](const QString& text) {
-        auto it = keys.constFind(text);
-        if (it == keys.constEnd()) it = keys.insert(text, Guid::fromText(text));
-        return *it;
-    };
-    QSqlQuery q = db.stream(QStringLiteral("SELECT p.pguid, a.typef, p.matguid, p.depGuid, p.unitguid, p.amount, p.geft "
-                                           "FROM pu00 p JOIN Au00 a ON a.guid = p.pguid WHERE a.ch = 1"));
-    while (q.next()) {
-        if (!skipped.isEmpty() && skipped.contains(key(q.value(0).toString()).text())) continue;
-        const LineStock line{key(q.value(2).toString()), key(q.value(3).toString()), key(q.value(4).toString()),
-                             q.value(5).toDouble(), q.value(6).toInt()};
-        const double base = baseQuantityWithGift(units, line);
-        sums[{line.material, line.depot}] += q.value(1).toInt() == 0 ? base : -base;
+    if (db.engine() == Engine::Sqlite) {
+        QHash<QByteArray, Guid> keys;  // each distinct text read into a key once
+        auto key = [&](const QByteArray& text) {
+            auto it = keys.constFind(text);
+            if (it == keys.constEnd())
+                it = keys.insert(QByteArray(text.constData(), text.size()), Guid::fromText(QString::fromUtf8(text)));
+            return *it;
+        };
+        eachSqliteInvoiceLine(db, [&](const CountedLine& l) {
+            if (!l.adjustsBalance) return;
+            const LineStock line{key(l.material), key(l.depot), key(l.unit), l.amount, l.gift};
+            const double base = baseQuantityWithGift(units, line);
+            sums[{line.material, line.depot}] += l.typef == 0 ? base : -base;
+        });
+    } else {
+        // The few documents whose lines leave the balance alone, by their kind.
+        QSet<QString> skipped;
+        {
+            QSqlQuery q = db.exec(QStringLiteral("SELECT guid, typef, cguid, num, notes FROM Au00 WHERE ch = 1"));
+            while (q.next()) {
+                const DocumentKind kind = classifyDocument(q.value(1).toInt(), Guid::fromText(q.value(2).toString()),
+                                                           1, q.value(3).toInt(), q.value(4).toString());
+                if (!adjustsBalance(kind)) skipped.insert(Guid::fromText(q.value(0).toString()).text());
+            }
+        }
+        // Keys as the database returns them, read into keys once per distinct text.
+        QHash<QString, Guid> keys;
+        auto key = [&](const QString& text) {
+            auto it = keys.constFind(text);
+            if (it == keys.constEnd()) it = keys.insert(text, Guid::fromText(text));
+            return *it;
+        };
+        QSqlQuery q = db.stream(QStringLiteral("SELECT p.pguid, a.typef, p.matguid, p.depGuid, p.unitguid, p.amount, "
+                                               "p.geft FROM pu00 p JOIN Au00 a ON a.guid = p.pguid WHERE a.ch = 1"));
+        while (q.next()) {
+            if (!skipped.isEmpty() && skipped.contains(key(q.value(0).toString()).text())) continue;
+            const LineStock line{key(q.value(2).toString()), key(q.value(3).toString()), key(q.value(4).toString()),
+                                 q.value(5).toDouble(), q.value(6).toDouble()};
+            const double base = baseQuantityWithGift(units, line);
+            sums[{line.material, line.depot}] += q.value(1).toInt() == 0 ? base : -base;
+        }
     }
     for (auto& [pair, value] : sums) value = roundHalfEven(value, 3);
     return sums;

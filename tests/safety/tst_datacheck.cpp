@@ -34,7 +34,12 @@ private Q_SLOTS:
         w.db.exec(QStringLiteral("INSERT INTO pu00(pguid, num, matguid, unitguid, nunit, amount, depGuid) "
                                  "VALUES(?, 1, ?, ?, 'قطعة', 2, ?)"),
                   {bill, w.m.guid, w.m.u1, w.d1});
+        // Gifts may carry decimals.
+        InvoiceLine half = line(w.other, 2, 1, 60);
+        half.gift = 0.5;
+        w.save(draft(DocumentKind::PurchaseInvoice, w.supplier, w.d2, {half}));
         const QList<CheckFinding> all = checkData(w.db);
+        QVERIFY(repairStock(w.db).isEmpty());
         QStringList names;
         for (const CheckFinding& f : all) {
             names << f.invariant;
@@ -42,6 +47,35 @@ private Q_SLOTS:
             QCOMPARE(f.count, 0);
         }
         QCOMPARE(names, (QStringList{"integrity", "schema", "stock-sums", "stock-balances", "orphan-lines"}));
+    }
+
+    // Lines written straight into the tables, in every odd shape the kept stock sums
+    // know: the sums recomputed by the check agree with what the triggers kept.
+    void oddLinesAgreeWithTheKeptSums() {
+        InvoiceWorld w;
+        fillShop(w);
+        const Guid noKind = insertReturningGuid(
+            w.db, QStringLiteral("INSERT INTO Au00(typef, num, ordernum, cguid, depGuid, ch) VALUES(NULL, 7, '7', ?, ?, 1)"),
+            {w.customer, w.d1});
+        const Guid bought = Guid::fromText(w.db.scalar(QStringLiteral("SELECT guid FROM Au00 WHERE typef = 0")).toString());
+        const QString insert = QStringLiteral("INSERT INTO pu00(pguid, num, matguid, depGuid, unitguid, nunit, amount, geft) "
+                                              "VALUES(?, 9, ?, ?, ?, ?, ?, ?)");
+        const QVariant null;
+        const QList<QVariantList> lines = {
+            {bought, w.m.guid, w.d1, w.other.u2, QStringLiteral("  "), 2.5, 0.5},  // blank name: the first unit
+            {bought, w.m.guid, w.d1, null, QStringLiteral("علبة"), 4, 1},          // no unit key: not counted
+            {bought, w.m.guid, w.d2, w.other.u1, QStringLiteral("قطعة"), 4, 1},    // another material's unit
+            {bought, null, null, null, null, 3, 0},                                // no material, depot or unit
+            {bought, w.other.guid, w.d2, w.other.u3, QStringLiteral("كرتونة"), 1.125, 0.25},
+            {noKind, w.m.guid, w.d1, w.m.u2, QStringLiteral("علبة"), 2, 1},        // a header without typef
+        };
+        for (const QVariantList& l : lines) w.db.exec(insert, l);
+        const CheckFinding f = findingOf(w.db, QStringLiteral("stock-sums"));
+        QVERIFY2(f.ok, qPrintable(f.example));
+        // And a kept sum put wrong is found.
+        w.db.exec(QStringLiteral("UPDATE StockSums00 SET q3 = q3 + 0.001 WHERE matguid = ? AND depguid = ?"),
+                  {w.other.guid, w.d2});
+        QCOMPARE(findingOf(w.db, QStringLiteral("stock-sums")).count, 1);
     }
 
     void tamperedDataIsNamedAndRepaired_data() {
