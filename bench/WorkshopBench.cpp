@@ -5,6 +5,7 @@
 #include "core/Transaction.h"
 #include "core/Users.h"
 #include "demo/DemoWorkshop.h"
+#include "maintenance/CardSearch.h"
 #include "maintenance/CardStore.h"
 #include "maintenance/WorkshopReports.h"
 
@@ -139,6 +140,20 @@ void benchWorkshop(Database& db, const QString& engine) {
     std::fflush(stdout);
 }
 
+namespace {
+
+// Opens the filter's first card and steps to the next one, as the card window does.
+void searchAndStep(Database& db, const CardFilter& filter) {
+    CardStore store(db);
+    const CardList list = CardSearch::listOf(filter);
+    const std::optional<Guid> first = store.first(list);
+    if (!first) return;
+    store.load(*first);
+    if (const std::optional<Guid> next = store.step(list, catalogue::Step::Next, first)) store.load(*next);
+}
+
+}  // namespace
+
 // The workshop's reports with `cards` repair cards (the demo workshop is added when the
 // shop has fewer): each report's median wall time over a few runs and its processor time.
 void benchWorkshopReports(Database& db, const QString& engine, int cards) {
@@ -184,6 +199,22 @@ void benchWorkshopReports(Database& db, const QString& engine, int cards) {
         {"part_expenses_one", [&] { partExpensesForm(reports.partExpenses(yearAgo, today, part)); }},
         {"workshop_profit_month", [&] { workshopProfitForm(reports.profit(monthAgo, today)); }},
         {"workshop_profit_year", [&] { workshopProfitForm(reports.profit(yearAgo, today)); }},
+        // The card window's search: the boxes become a filter, the window opens on the
+        // filter's first card and steps to the next one.
+        {"search_no_box", [&] { searchAndStep(db, CardFilter{}); }},
+        {"search_state_1", [&] {
+             CardFilter f;
+             f.state = 1;
+             searchAndStep(db, f);
+         }},
+        {"search_customer", [&] {
+             CardFilter f;
+             f.customer = customer;
+             searchAndStep(db, f);
+         }},
+        // A keystroke of the quick search (at most its 1 000 rows).
+        {"quick_search_name", [&] { CardSearch(db).byName(QStringLiteral("زبون ورشة 1")); }},
+        {"quick_search_mobile", [&] { CardSearch(db).byMobile(QStringLiteral("09")); }},
     };
     QString figures;
     for (const Case& c : cases) {
