@@ -5,6 +5,7 @@
 #include "core/Numbers.h"
 #include "core/ProgramHome.h"
 #include "core/Schema.h"
+#include "core/SqliteRows.h"
 #include "core/Transaction.h"
 #include "trading/DocumentKind.h"
 #include "trading/InvoiceStore.h"
@@ -12,13 +13,11 @@
 #include "trading/StockQuantity.h"
 
 #include <QSet>
-#include <QSqlDriver>
 #include <QSqlQuery>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <memory>
 #include <optional>
 
 #include <sqlite3.h>
@@ -89,10 +88,6 @@ struct CountedLine {
     double amount = 0, gift = 0;
 };
 
-QByteArray columnText(sqlite3_stmt* st, int c) {
-    return QByteArray::fromRawData(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
-}
-
 // Every line of an invoice, on SQLite in one plain pass over the lines through its own
 // interface, joined to the invoices in memory: a join of a million lines on their text
 // keys costs seconds there. Lines without an invoice (orders, orphans) are skipped.
@@ -112,29 +107,22 @@ void eachSqliteInvoiceLine(Database& db, const std::function<void(const CountedL
                              {q.value(1).toInt(), q.value(1).isNull(), adjustsBalance(kind)});
         }
     }
-    sqlite3* handle = *static_cast<sqlite3* const*>(db.handle().driver()->handle().data());
-    const char* sql = "SELECT pguid, matguid, depGuid, unitguid, nunit, amount, geft FROM pu00";
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(handle, sql, -1, &st, nullptr) != SQLITE_OK)
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(handle)) + u'\n' + QLatin1String(sql));
-    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(st, sqlite3_finalize);
     CountedLine line;
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        const auto document = documents.constFind(columnText(st, 0));
-        if (document == documents.constEnd()) continue;
-        line.typef = document->typef;
-        line.typefNull = document->typefNull;
-        line.adjustsBalance = document->adjustsBalance;
-        line.material = columnText(st, 1);
-        line.depot = columnText(st, 2);
-        line.unit = columnText(st, 3);
-        line.unitName = columnText(st, 4);
-        line.amount = sqlite3_column_double(st, 5);
-        line.gift = sqlite3_column_double(st, 6);
-        each(line);
-    }
-    if (rc != SQLITE_DONE) throw DbError(QString::fromUtf8(sqlite3_errmsg(handle)) + u'\n' + QLatin1String(sql));
+    eachSqliteRow(db, QStringLiteral("SELECT pguid, matguid, depGuid, unitguid, nunit, amount, geft FROM pu00"), {},
+                  [&](sqlite3_stmt* row) {
+                      const auto document = documents.constFind(sqliteText(row, 0));
+                      if (document == documents.constEnd()) return;
+                      line.typef = document->typef;
+                      line.typefNull = document->typefNull;
+                      line.adjustsBalance = document->adjustsBalance;
+                      line.material = sqliteText(row, 1);
+                      line.depot = sqliteText(row, 2);
+                      line.unit = sqliteText(row, 3);
+                      line.unitName = sqliteText(row, 4);
+                      line.amount = sqlite3_column_double(row, 5);
+                      line.gift = sqlite3_column_double(row, 6);
+                      each(line);
+                  });
 }
 
 // The kept stock sums recomputed from the lines as the StockLines view defines them,
