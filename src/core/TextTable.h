@@ -20,10 +20,11 @@ public:
     int find(const char* data, qsizetype size) const {
         if (m_slots.empty()) return kAbsent;
         const quint64 h = hash(data, size);
+        const quint32 tag = quint32(h >> 32);
         for (std::size_t i = h & m_mask;; i = (i + 1) & m_mask) {
             const Slot& s = m_slots[i];
             if (s.id == kAbsent) return kAbsent;
-            if (s.hash == h && equals(s.id, data, size)) return s.id;
+            if (s.tag == tag && equals(s, data, size)) return s.id;
         }
     }
 
@@ -31,17 +32,18 @@ public:
     int insert(const char* data, qsizetype size, bool& added) {
         if ((count() + 1) * 2 > qsizetype(m_slots.size())) grow();
         const quint64 h = hash(data, size);
+        const quint32 tag = quint32(h >> 32);
         std::size_t i = h & m_mask;
         for (;; i = (i + 1) & m_mask) {
             const Slot& s = m_slots[i];
             if (s.id == kAbsent) break;
-            if (s.hash == h && equals(s.id, data, size)) {
+            if (s.tag == tag && equals(s, data, size)) {
                 added = false;
                 return s.id;
             }
         }
         const int id = int(count());
-        m_slots[i] = Slot{h, id};
+        m_slots[i] = Slot{tag, id, quint32(m_bytes.size()), quint32(size)};
         m_bytes.insert(m_bytes.end(), data, data + size);
         m_starts.push_back(qsizetype(m_bytes.size()));
         added = true;
@@ -75,18 +77,19 @@ public:
     }
 
 private:
+    // A slot holds where its text is, so that a hit reads the slot and the text only.
     struct Slot {
-        quint64 hash = 0;
+        quint32 tag = 0;  // the hash's high half
         int id = kAbsent;
+        quint32 start = 0, size = 0;
     };
 
     static quint64 mix(quint64 x) {
         x *= 0xBF58476D1CE4E5B9ull;
         return x ^ (x >> 31);
     }
-    bool equals(int id, const char* data, qsizetype size) const {
-        const qsizetype from = m_starts[id];
-        return m_starts[id + 1] - from == size && (size == 0 || std::memcmp(m_bytes.data() + from, data, size) == 0);
+    bool equals(const Slot& s, const char* data, qsizetype size) const {
+        return qsizetype(s.size) == size && (size == 0 || std::memcmp(m_bytes.data() + s.start, data, std::size_t(size)) == 0);
     }
     void grow() {
         std::vector<Slot> old(m_slots.empty() ? 1024 : m_slots.size() * 2);
@@ -94,7 +97,8 @@ private:
         m_mask = m_slots.size() - 1;
         for (const Slot& s : old) {
             if (s.id == kAbsent) continue;
-            std::size_t i = s.hash & m_mask;
+            const quint64 h = hash(m_bytes.data() + s.start, qsizetype(s.size));
+            std::size_t i = h & m_mask;
             while (m_slots[i].id != kAbsent) i = (i + 1) & m_mask;
             m_slots[i] = s;
         }

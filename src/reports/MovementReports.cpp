@@ -132,6 +132,7 @@ QList<DepotMovementGroup> DepotMovementReport::compute(const DepotMovementFilter
     std::vector<std::vector<LineOrder>> orders(std::size_t(groups.size()));
     DocumentKeys documents;
     KeyIndex depotIndex(groupOf), materialIndex(index);
+    std::vector<FactorMemo> factors(std::size_t(materials.size()));
     readLines(m_db, query, [&](const ReportLine& l) {
         const qsizetype g = depotIndex.of(l.depotKey, l.depot);
         if (g < 0) return;
@@ -146,7 +147,9 @@ QList<DepotMovementGroup> DepotMovementReport::compute(const DepotMovementFilter
             out.number = m->number;
             out.name = m->name;
         }
-        out.quantity = snap(roundHalfEven(l.amount, 3) * strictFactor(m ? &m->units : nullptr, l.unit));
+        const double factor =
+            m ? *factors[std::size_t(mi)].of(l, [&] { return strictFactor(&m->units, l.unit); }) : strictFactor(nullptr, l.unit);
+        out.quantity = snap(roundHalfEven(l.amount, 3) * factor);
         out.gift = l.gift;
         if (l.isOpeningStock())
             out.kind = MovementKind::Opening;

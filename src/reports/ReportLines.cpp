@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 
@@ -146,36 +147,73 @@ public:
         return QByteArrayView(data, data ? sqlite3_column_bytes(st, c) : 0);
     }
 
-    // The number of a key column's text in this reader (-1 for NULL), and its key.
-    int keyAt(sqlite3_stmt* st, int c) {
+    // The previous row's text of a column with its number: consecutive lines of a
+    // document mostly repeat their document, depot, unit and dates, and a repeat costs
+    // one comparison of a few bytes instead of a lookup.
+    struct Last {
+        char text[48];
+        qsizetype size = -1;
+        int number = 0;
+
+        bool repeats(QByteArrayView t) const { return t.size() == size && std::memcmp(text, t.data(), std::size_t(size)) == 0; }
+        void keep(QByteArrayView t, int n) {
+            number = n;
+            if (t.size() > qsizetype(sizeof text)) {
+                size = -1;
+                return;
+            }
+            if (!t.isEmpty()) std::memcpy(text, t.data(), std::size_t(t.size()));
+            size = t.size();
+        }
+    };
+
+    // What a key column holds: each kind is numbered in a table of its own, small
+    // enough to stay near at hand.
+    enum Kind { Counterparty, Material, Depot, Unit, kKinds };
+
+    // The number of a key column's text among the keys of its kind (-1 for NULL), and
+    // its key.
+    int keyAt(sqlite3_stmt* st, int c, Kind kind) {
         if (sqlite3_column_type(st, c) == SQLITE_NULL) return -1;
         const QByteArrayView t = text(st, c);
-        return m_keys.idOf(t.data(), t.size(), keyOfText);
+        Last& last = m_lastKey[kind];
+        if (last.repeats(t)) return last.number;
+        const int n = m_keys[kind].idOf(t.data(), t.size(), keyOfText);
+        last.keep(t, n);
+        return n;
     }
-    const Guid& key(int number) const { return number < 0 ? noKey() : m_keys[number]; }
+    const Guid& key(Kind kind, int number) const { return number < 0 ? noKey() : m_keys[kind][number]; }
 
     QDate dateAt(sqlite3_stmt* st, int c) {
         if (sqlite3_column_type(st, c) == SQLITE_NULL) return {};
         const QByteArrayView t = text(st, c);
-        return m_dates[m_dates.idOf(t.data(), t.size(), [](QByteArrayView d) {
+        Last& last = m_lastDate[std::size_t(c) % kColumns];
+        if (!last.repeats(t)) last.keep(t, m_dates.idOf(t.data(), t.size(), [](QByteArrayView d) {
             return QDate::fromString(QString::fromLatin1(d.first(std::min<qsizetype>(d.size(), 10))), Qt::ISODate);
-        })];
+        }));
+        return m_dates[last.number];
     }
 
     // The line columns after the document's key, into `line` (the caller sets the
     // document's own columns). A value equal to the previous line's is not set again.
     void fill(sqlite3_stmt* st, ReportLine& line) {
-        setKey(line.materialKey, line.material, keyAt(st, 1));
-        setKey(line.depotKey, line.depot, keyAt(st, 2));
-        setKey(m_unitKey, line.unit, keyAt(st, 3));
+        setKey(line.materialKey, line.material, Material, keyAt(st, 1, Material));
+        setKey(line.depotKey, line.depot, Depot, keyAt(st, 2, Depot));
+        setKey(line.unitKey, line.unit, Unit, keyAt(st, 3, Unit));
         const QByteArrayView unitName = text(st, 4);
-        const int name = unitName.data() ? m_names.idOf(unitName.data(), unitName.size(), [](QByteArrayView n) {
-            return QString::fromUtf8(n).trimmed();
-        })
-                                         : -2;
-        if (name != m_nameKey) {
+        int name = -2;  // NULL
+        if (unitName.data()) {
+            if (m_lastName.repeats(unitName))
+                name = m_lastName.number;
+            else {
+                name = m_names.idOf(unitName.data(), unitName.size(),
+                                    [](QByteArrayView n) { return QString::fromUtf8(n).trimmed(); });
+                m_lastName.keep(unitName, name);
+            }
+        }
+        if (name != line.unitNameKey) {
             line.unitName = name == -2 ? QString() : m_names[name];
-            m_nameKey = name;
+            line.unitNameKey = name;
         }
         line.amount = sqlite3_column_double(st, 5);
         line.price = sqlite3_column_double(st, 6);
@@ -187,17 +225,18 @@ public:
     }
 
 private:
-    void setKey(int& have, Guid& guid, int number) {
+    void setKey(int& have, Guid& guid, Kind kind, int number) {
         if (number == have) return;
         have = number;
-        guid = key(number);
+        guid = key(kind, number);
     }
 
+    static constexpr std::size_t kColumns = 16;
     sqlite3* m_handle;
-    TextCache<Guid> m_keys;
+    TextCache<Guid> m_keys[kKinds];
     TextCache<QString> m_names;
     TextCache<QDate> m_dates;
-    int m_unitKey = -1, m_nameKey = -1;
+    Last m_lastKey[kKinds], m_lastDate[kColumns], m_lastName;
 };
 
 // Keys read through the query layer (PostgreSQL): each distinct text made a key once.
@@ -236,7 +275,7 @@ struct Headers {
                        const QByteArrayView text = SqliteLines::text(st, 0);
                        Header h;
                        h.guid = keyOfText(text);
-                       h.counterparty = reader.key(reader.keyAt(st, 1));
+                       h.counterparty = reader.key(SqliteLines::Counterparty, reader.keyAt(st, 1, SqliteLines::Counterparty));
                        h.typef = sqlite3_column_int(st, 2);
                        h.num = sqlite3_column_int(st, 3);
                        h.date = reader.dateAt(st, 4);
@@ -248,10 +287,14 @@ struct Headers {
                            list[std::size_t(at)] = h;
                    });
     }
-    int find(sqlite3_stmt* st) const {
+    int find(sqlite3_stmt* st) {
         const QByteArrayView text = SqliteLines::text(st, 0);
-        return keys.find(text.data(), text.size());
+        if (last.repeats(text)) return last.number;
+        const int found = keys.find(text.data(), text.size());
+        last.keep(text, found);
+        return found;
     }
+    SqliteLines::Last last;
     // The keys' texts in chunks of statement parameters.
     QList<QVariantList> chunks(qsizetype size) const {
         QList<QVariantList> out;
@@ -274,7 +317,8 @@ void readLines(Database& db, const LineQuery& query, const std::function<void(co
                                     where(query.documents) + where(query.lines),
                                 query.documentParams + query.lineParams);
         QueryKeys documents, keys;
-        int counterpartyKey = -1, unitKey = -1;
+        TextCache<QString> names;
+        int counterpartyKey = -1;
         while (q.next()) {
             keys.set(q.value(0), counterpartyKey, line.counterparty);
             line.typef = q.value(1).toInt();
@@ -283,8 +327,15 @@ void readLines(Database& db, const LineQuery& query, const std::function<void(co
             documents.set(q.value(4), line.documentKey, line.document);
             keys.set(q.value(5), line.materialKey, line.material);
             keys.set(q.value(6), line.depotKey, line.depot);
-            keys.set(q.value(7), unitKey, line.unit);
-            line.unitName = q.value(8).toString().trimmed();
+            keys.set(q.value(7), line.unitKey, line.unit);
+            const QString unitName = q.value(8).toString();
+            const int name = names.idOf(reinterpret_cast<const char*>(unitName.constData()),
+                                        unitName.size() * qsizetype(sizeof(QChar)),
+                                        [&](QByteArrayView) { return unitName.trimmed(); });
+            if (name != line.unitNameKey) {
+                line.unitName = names[name];
+                line.unitNameKey = name;
+            }
             line.amount = q.value(9).toDouble();
             line.price = q.value(10).toDouble();
             line.discount = q.value(11).toDouble();
@@ -347,6 +398,7 @@ QHash<Guid, double> strictQuantities(Database& db, const LineQuery& query, const
         bool resolved = false;
         const MaterialUnits* units = nullptr;
         double* sum = nullptr;
+        FactorMemo factor;
     };
     std::vector<Known> known;
     std::unordered_map<Guid, double> sums;
@@ -363,7 +415,7 @@ QHash<Guid, double> strictQuantities(Database& db, const LineQuery& query, const
             if (k->units || unlisted) k->sum = &sums[line.material];
             k->resolved = true;
         }
-        if (k->sum) *k->sum += line.amount * strictFactor(k->units, line.unit);
+        if (k->sum) *k->sum += line.amount * *k->factor.of(line, [&] { return strictFactor(k->units, line.unit); });
     });
     QHash<Guid, double> out;
     out.reserve(qsizetype(sums.size()));
@@ -411,7 +463,9 @@ void readLineMaterials(Database& db, const QString& documents, const QVariantLis
     if (headers.list.empty()) return;
     auto emitRow = [&](sqlite3_stmt* st) {
         const int d = headers.find(st);
-        if (d >= 0) each(headers.list[std::size_t(d)].counterparty, reader.key(reader.keyAt(st, 1)));
+        if (d >= 0)
+            each(headers.list[std::size_t(d)].counterparty,
+                 reader.key(SqliteLines::Material, reader.keyAt(st, 1, SqliteLines::Material)));
     };
     // A few documents by their keys, many by one plain pass over the lines.
     const qint64 allDocuments = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Au00")).toLongLong();

@@ -59,10 +59,11 @@ struct ReportLine {
     int row = 0;     // the line's row in its document
     QDate date, expiry;
     double amount = 0, price = 0, discount = 0, rate = 1, gift = 0;
-    // The document's, material's and depot's keys as numbers within one read: the same
-    // key has the same number, from 0 upwards (-1: no key), so that a caller working
-    // over a million lines resolves each of them once (see KeyIndex).
-    int documentKey = -1, materialKey = -1, depotKey = -1;
+    // The document's, material's, depot's and unit's keys and the unit name as numbers
+    // within one read: the same text has the same number (a negative number stands for
+    // NULL), so that a caller working over a million lines resolves each of
+    // them once (see KeyIndex).
+    int documentKey = -1, materialKey = -1, depotKey = -1, unitKey = -1, unitNameKey = -1;
 
     bool isTransferLeg() const;
     bool isOpeningStock() const { return counterparty.isZero(); }
@@ -85,6 +86,27 @@ private:
     static constexpr qsizetype kUnknown = -2;
     const QHash<Guid, qsizetype>& m_index;
     std::vector<qsizetype> m_known;
+};
+
+// A line's factor remembered for the last unit and unit name met (per material): the
+// lines of a material mostly repeat their unit.
+class FactorMemo {
+public:
+    template <typename Compute>
+    auto of(const ReportLine& line, Compute&& compute) {
+        if (!m_known || line.unitKey != m_unit || line.unitNameKey != m_name) {
+            m_factor = compute();
+            m_unit = line.unitKey;
+            m_name = line.unitNameKey;
+            m_known = true;
+        }
+        return m_factor;
+    }
+
+private:
+    bool m_known = false;
+    int m_unit = 0, m_name = 0;
+    std::optional<double> m_factor;
 };
 
 // A condition on the documents (alias a, Au00) and on the lines (alias p, pu00).

@@ -151,11 +151,13 @@ QList<YearlySalesRow> YearlySalesReport::compute(int year, const Guid& depot) {
                       }))
     {
         KeyIndex lineIndex(index);  // each material of the lines looked up once
+        std::vector<FactorMemo> factors(std::size_t(materials.size()));
         readLines(m_db, query, [&](const ReportLine& line) {
             if (!line.date.isValid()) return;
             const qsizetype m = lineIndex.of(line.materialKey, line.material);
             if (m < 0) return;
-            const std::optional<double> factor = stockFactor(&materials[m].units, line.unit, line.unitName);
+            const std::optional<double> factor = factors[std::size_t(m)].of(
+                line, [&] { return stockFactor(&materials[m].units, line.unit, line.unitName); });
             if (factor) rows[m].months[line.date.month() - 1] += line.amount * *factor;
         });
     }

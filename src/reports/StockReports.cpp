@@ -97,6 +97,7 @@ StockAtDate::StockAtDate(Database& db, const QDate& earliestDay, const QList<Gui
         bool resolved = false, wanted = true;
         const MaterialUnits* units = nullptr;
         int index = -1, never = -1;
+        FactorMemo factor;
     };
     std::vector<Known> known;
     QHash<Guid, int> neverSlot;
@@ -115,7 +116,8 @@ StockAtDate::StockAtDate(Database& db, const QDate& earliestDay, const QList<Gui
             k->resolved = true;
         }
         if (!k->wanted) return;
-        const std::optional<double> factor = stockFactor(k->units, line.unit, line.unitName);
+        const std::optional<double> factor =
+            k->factor.of(line, [&] { return stockFactor(k->units, line.unit, line.unitName); });
         if (!factor) return;
         const double quantity = line.amount * *factor * (line.typef == 0 ? 1 : -1);
         if (!line.date.isValid()) {

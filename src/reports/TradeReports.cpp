@@ -50,6 +50,7 @@ TradeCrossData TradeCrossTable::compute(TradeMode mode, const QDate& from, const
     std::vector<bool> traded(std::size_t(materials.size()), false);
     std::vector<signed char> inCategory(std::size_t(materials.size()), -1);
     KeyIndex lineIndex(index);
+    std::vector<FactorMemo> factors(std::size_t(materials.size()));
     int document = -1;
     qsizetype party = -1;
     readLines(m_db, query, [&](const ReportLine& line) {
@@ -69,7 +70,8 @@ TradeCrossData TradeCrossTable::compute(TradeMode mode, const QDate& from, const
             document = line.documentKey;
         }
         if (party < 0) return;
-        const std::optional<double> factor = stockFactor(&info.units, line.unit, line.unitName);
+        const std::optional<double> factor =
+            factors[std::size_t(m)].of(line, [&] { return stockFactor(&info.units, line.unit, line.unitName); });
         if (factor) cells[std::size_t(m)][party] += line.amount * *factor;
     });
     auto tradedAt = [&](const Guid& material) -> qsizetype {
