@@ -16,6 +16,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -105,9 +106,19 @@ TextTable periodBills(Database& db, const QDate& from, const QDate& to) {
 void readBillLines(Database& db, const QDate& from, const QDate& to, const Guid& material, const TextTable& bills,
                    const std::function<void(const RawLine&, int bill)>& each) {
     if (bills.count() == 0) return;
+    // A bill's lines mostly come one after another: a repeat of the previous line's bill
+    // costs a comparison of its key instead of a lookup.
+    char last[64];
+    qsizetype lastSize = -1;
+    int lastBill = TextTable::kAbsent;
     auto mine = [&](const RawLine& l) {
-        const int bill = bills.find(l.bill.constData(), l.bill.size());
-        if (bill != TextTable::kAbsent) each(l, bill);
+        const qsizetype size = l.bill.size();
+        if (size != lastSize || (size > 0 && std::memcmp(last, l.bill.constData(), std::size_t(size)) != 0)) {
+            lastBill = bills.find(l.bill.constData(), size);
+            lastSize = size <= qsizetype(sizeof last) ? size : -1;
+            if (lastSize > 0) std::memcpy(last, l.bill.constData(), std::size_t(size));
+        }
+        if (lastBill != TextTable::kAbsent) each(l, lastBill);
     };
     if (db.engine() != Engine::Sqlite) {
         QString sql = QStringLiteral("SELECT l.ParentGuid, l.num, l.matguid, l.amount, l.price FROM FoodAu00 b "
