@@ -50,6 +50,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 namespace tavrix::bench {
@@ -239,6 +240,11 @@ void benchEngine(const QString& engine, const Args& args) {
         }
     };
     if (args.only == u"reports") {
+        // The floor first, its processor time beside the reports' own under the same load.
+        const std::clock_t floorCpu = std::clock();
+        const double floor = floorScan(*db);
+        std::fprintf(stderr, "  %s line_floor %.3f s (processor %.3f s)\n", qPrintable(engine), floor,
+                     double(std::clock() - floorCpu) / CLOCKS_PER_SEC);
         bench::benchReports(*db, engine, lines, dir.path());
         dropShop();
         return;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <vector>
 
 namespace tavrix::reports {
 
@@ -39,10 +40,41 @@ QList<Depot> readDepots(Database& db, const std::optional<Guid>& depot) {
     return out;
 }
 
-// Lines in the order the movement reports list them when a report orders by date only.
-struct Ordered {
-    ReportLine line;
-    int mn = 0;
+// A line's place in the movement reports' order: date, mn and material (the stock
+// card), document number, document, row; `at` is where the line itself is kept.
+struct LineOrder {
+    qint64 day = 0;
+    int mn = 0, material = 0;
+    int docnum = 0;
+    int document = 0;  // the document's key number in the read
+    int row = 0;
+    std::size_t at = 0;
+};
+
+// The documents of a read by their key numbers, for ordering lines by document key
+// without comparing the key of every pair.
+class DocumentKeys {
+public:
+    int note(const ReportLine& line) {
+        const std::size_t k = std::size_t(line.documentKey);
+        if (k >= m_keys.size()) m_keys.resize(k + 1);
+        if (m_keys[k].isNull()) m_keys[k] = line.document;
+        return line.documentKey;
+    }
+    bool before(const LineOrder& a, const LineOrder& b) const {
+        if (a.day != b.day) return a.day < b.day;
+        if (a.mn != b.mn) return a.mn < b.mn;
+        if (a.material != b.material) return a.material < b.material;
+        if (a.docnum != b.docnum) return a.docnum < b.docnum;
+        if (a.document != b.document) {
+            const auto c = m_keys[std::size_t(a.document)] <=> m_keys[std::size_t(b.document)];
+            if (c != 0) return c < 0;
+        }
+        return a.row < b.row;
+    }
+
+private:
+    std::vector<Guid> m_keys;
 };
 
 }  // namespace
@@ -89,38 +121,60 @@ QList<DepotMovementGroup> DepotMovementReport::compute(const DepotMovementFilter
     }
     query.lines = lineConditions.join(QStringLiteral(" AND "));
 
-    QList<QList<ReportLine>> perDepot(groups.size());
-    readLines(m_db, query, [&](const ReportLine& line) {
-        const auto g = groupOf.constFind(line.depot);
-        if (g != groupOf.constEnd()) perDepot[*g] << line;
+    // Each line kept in its printed form with what the sums need, and ordered through
+    // small records: date, document number, document, row.
+    struct Held {
+        DepotMovementLine out;
+        double amount = 0;
+        bool sold = false;
+    };
+    std::vector<std::vector<Held>> held(std::size_t(groups.size()));
+    std::vector<std::vector<LineOrder>> orders(std::size_t(groups.size()));
+    DocumentKeys documents;
+    KeyIndex depotIndex(groupOf), materialIndex(index);
+    std::vector<FactorMemo> factors(std::size_t(materials.size()));
+    readLines(m_db, query, [&](const ReportLine& l) {
+        const qsizetype g = depotIndex.of(l.depotKey, l.depot);
+        if (g < 0) return;
+        const qsizetype mi = materialIndex.of(l.materialKey, l.material);
+        const MaterialInfo* m = mi < 0 ? nullptr : &materials[mi];
+        Held h;
+        DepotMovementLine& out = h.out;
+        out.date = l.date;
+        out.docnum = l.docnum;
+        out.material = l.material;
+        if (m) {
+            out.number = m->number;
+            out.name = m->name;
+        }
+        const double factor =
+            m ? *factors[std::size_t(mi)].of(l, [&] { return strictFactor(&m->units, l.unit); }) : strictFactor(nullptr, l.unit);
+        out.quantity = snap(roundHalfEven(l.amount, 3) * factor);
+        out.gift = l.gift;
+        if (l.isOpeningStock())
+            out.kind = MovementKind::Opening;
+        else if (l.isTransferLeg())
+            out.kind = l.typef != 0 ? MovementKind::TransferFrom : MovementKind::TransferTo;
+        else
+            out.kind = l.typef != 0 ? MovementKind::Sale : MovementKind::Purchase;
+        h.amount = l.amount;
+        h.sold = l.typef != 0;
+        std::vector<Held>& mine = held[std::size_t(g)];
+        orders[std::size_t(g)].push_back(
+            LineOrder{l.date.toJulianDay(), 0, 0, l.docnum, documents.note(l), l.row, mine.size()});
+        mine.push_back(std::move(h));
     });
     for (qsizetype i = 0; i < groups.size(); ++i) {
-        QList<ReportLine>& lines = perDepot[i];
-        std::sort(lines.begin(), lines.end(), [](const ReportLine& a, const ReportLine& b) {
-            return std::tie(a.date, a.docnum, a.document, a.row) < std::tie(b.date, b.docnum, b.document, b.row);
-        });
+        std::vector<LineOrder>& order = orders[std::size_t(i)];
+        std::sort(order.begin(), order.end(), [&](const LineOrder& a, const LineOrder& b) { return documents.before(a, b); });
+        std::vector<Held>& lines = held[std::size_t(i)];
         DepotMovementGroup& g = groups[i];
+        g.lines.reserve(qsizetype(order.size()));
         double sold = 0, bought = 0;
-        for (const ReportLine& l : lines) {
-            const MaterialInfo* m = find(materials, index, l.material);
-            DepotMovementLine out;
-            out.date = l.date;
-            out.docnum = l.docnum;
-            out.material = l.material;
-            if (m) {
-                out.number = m->number;
-                out.name = m->name;
-            }
-            out.quantity = snap(roundHalfEven(l.amount, 3) * strictFactor(m ? &m->units : nullptr, l.unit));
-            out.gift = l.gift;
-            if (l.isOpeningStock())
-                out.kind = MovementKind::Opening;
-            else if (l.isTransferLeg())
-                out.kind = l.typef != 0 ? MovementKind::TransferFrom : MovementKind::TransferTo;
-            else
-                out.kind = l.typef != 0 ? MovementKind::Sale : MovementKind::Purchase;
-            (l.typef != 0 ? sold : bought) += l.amount;
-            g.lines << out;
+        for (const LineOrder& o : order) {
+            Held& h = lines[o.at];
+            (h.sold ? sold : bought) += h.amount;
+            g.lines << std::move(h.out);
         }
         g.sold = snap(sold);
         g.bought = snap(bought);
@@ -141,22 +195,45 @@ QList<StockCardLine> StockCardReport::compute(const QDate& from, const QDate& to
         query.lines = QStringLiteral("p.matguid = ?");
         query.lineParams << *material;
     }
-    QList<Ordered> lines;
+    // The lines as small records; a material compared by its place in key order.
+    std::vector<int> rank(std::size_t(materials.size()));
+    {
+        std::vector<int> byKey(std::size_t(materials.size()));
+        for (std::size_t i = 0; i < byKey.size(); ++i) byKey[i] = int(i);
+        std::sort(byKey.begin(), byKey.end(), [&](int a, int b) { return materials[a].guid < materials[b].guid; });
+        for (std::size_t i = 0; i < byKey.size(); ++i)
+            rank[std::size_t(byKey[i])] =
+                i > 0 && materials[byKey[i]].guid == materials[byKey[i - 1]].guid ? rank[std::size_t(byKey[i - 1])] : int(i);
+    }
+    struct Held {
+        QDate date;
+        int docnum = 0;
+        qsizetype material = 0;  // in materials
+        bool sold = false;
+    };
+    std::vector<Held> held;
+    std::vector<LineOrder> order;
+    DocumentKeys documents;
+    KeyIndex materialIndex(index);
     readLines(m_db, query, [&](const ReportLine& line) {
-        if (const MaterialInfo* m = find(materials, index, line.material)) lines << Ordered{line, m->mn};
+        const qsizetype m = materialIndex.of(line.materialKey, line.material);
+        if (m < 0) return;
+        order.push_back(LineOrder{line.date.toJulianDay(), materials[m].mn, rank[std::size_t(m)], line.docnum,
+                                  documents.note(line), line.row, held.size()});
+        held.push_back(Held{line.date, line.docnum, m, line.typef != 0});
     });
-    std::sort(lines.begin(), lines.end(), [](const Ordered& a, const Ordered& b) {
-        return std::tie(a.line.date, a.mn, a.line.material, a.line.docnum, a.line.document, a.line.row) <
-               std::tie(b.line.date, b.mn, b.line.material, b.line.docnum, b.line.document, b.line.row);
-    });
+    std::sort(order.begin(), order.end(), [&](const LineOrder& a, const LineOrder& b) { return documents.before(a, b); });
     QList<StockCardLine> out;
-    if (lines.isEmpty()) return out;
+    if (order.empty()) return out;
     const StockAtDate stock(m_db, from.addDays(-1), material ? QList<Guid>{*material} : QList<Guid>{});
-    out.reserve(lines.size());
-    for (const Ordered& o : lines) {
-        const MaterialInfo* m = find(materials, index, o.line.material);
-        out << StockCardLine{o.line.date, o.line.docnum, o.line.material, m->number, m->name,
-                             o.line.typef != 0, stock.at(o.line.material, o.line.date)};
+    std::vector<std::optional<StockAtDate::Material>> stockOf(std::size_t(materials.size()));
+    out.reserve(qsizetype(order.size()));
+    for (const LineOrder& o : order) {
+        const Held& h = held[o.at];
+        const MaterialInfo& m = materials[h.material];
+        std::optional<StockAtDate::Material>& s = stockOf[std::size_t(h.material)];
+        if (!s) s = stock.material(m.guid);
+        out << StockCardLine{h.date, h.docnum, m.guid, m.number, m.name, h.sold, stock.at(*s, h.date)};
     }
     return out;
 }
@@ -184,7 +261,7 @@ QList<MostSoldRow> MostSoldReport::compute(const QDate& from, const QDate& to, b
     if (!readLineSums(m_db, query, {QStringLiteral("p.matguid"), QStringLiteral("p.unitguid")}, [&](const LineSum& s) {
             add(Guid::fromText(s.keys[0].toString()), Guid::fromText(s.keys[1].toString()), s.amount);
         }))
-        readLines(m_db, query, [&](const ReportLine& line) { add(line.material, line.unit, line.amount); });
+        sold = strictQuantities(m_db, query, materials, index, false);
     QList<MostSoldRow> rows;
     for (auto it = sold.begin(); it != sold.end(); ++it)
         rows << MostSoldRow{it.key(), materials[index.value(it.key())].name, roundHalfEven(it.value(), 3)};

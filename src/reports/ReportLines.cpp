@@ -2,12 +2,16 @@
 
 #include "core/Database.h"
 #include "core/DbError.h"
+#include "core/TextTable.h"
 #include "trading/DocumentKind.h"
 
 #include <QSqlDriver>
 #include <QSqlQuery>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <unordered_map>
 
 #include <sqlite3.h>
 
@@ -87,33 +91,10 @@ const QString kLineColumns = QStringLiteral(
     "p.pguid, p.matguid, p.depGuid, p.unitguid, p.nunit, p.amount, p.price, p.bdisc, p.currval, "
     "p.geft, p.num, p.vald");
 
-struct Header {
-    Guid guid, counterparty;
-    int typef = 0, num = 0;
-    QDate date;
-};
-
 QDate dateOf(const QVariant& v) {
     if (v.isNull()) return {};
     if (v.typeId() == QMetaType::QString) return QDate::fromString(v.toString().left(10), Qt::ISODate);
     return v.toDate();
-}
-
-// Reads the line columns starting at `at` into `line`.
-void readLineColumns(const QSqlQuery& q, int at, ReportLine& line) {
-    line.document = Guid::fromText(q.value(at).toString());
-    line.material = Guid::fromText(q.value(at + 1).toString());
-    line.depot = Guid::fromText(q.value(at + 2).toString());
-    line.unit = Guid::fromText(q.value(at + 3).toString());
-    line.unitName = q.value(at + 4).toString().trimmed();
-    line.amount = q.value(at + 5).toDouble();
-    line.price = q.value(at + 6).toDouble();
-    line.discount = q.value(at + 7).toDouble();
-    const QVariant rate = q.value(at + 8);
-    line.rate = rate.isNull() ? 1.0 : rate.toDouble();
-    line.gift = q.value(at + 9).toDouble();
-    line.row = q.value(at + 10).toInt();
-    line.expiry = dateOf(q.value(at + 11));
 }
 
 QString where(const QString& condition) {
@@ -121,20 +102,23 @@ QString where(const QString& condition) {
 }
 
 
-// Lines read through SQLite's own interface: a plain pass over a million lines costs a
-// fraction of what the query layer's copies of every value cost. Keys, unit names and
-// dates repeat, so each distinct text is turned into its value once.
+const Guid& noKey() {
+    static const Guid none;
+    return none;
+}
+
+Guid keyOfText(QByteArrayView text) { return Guid::fromText(QString::fromUtf8(text)); }
+
+// Statements run through SQLite's own interface: a plain pass over a million lines
+// costs a fraction of what the query layer's copies of every value cost. Keys, unit
+// names and dates repeat, so each distinct text is turned into its value once; a text
+// met before costs a hash and one comparison of its bytes.
 class SqliteLines {
 public:
-    struct Row {
-        QByteArray document;  // raw, valid while the row is
-        sqlite3_stmt* statement = nullptr;
-    };
-
     explicit SqliteLines(Database& db)
         : m_handle(*static_cast<sqlite3* const*>(db.handle().driver()->handle().data())) {}
 
-    void run(const QString& sql, const QVariantList& params, const std::function<void(const Row&)>& each) {
+    void run(const QString& sql, const QVariantList& params, const std::function<void(sqlite3_stmt*)>& each) {
         sqlite3_stmt* st = nullptr;
         const QByteArray text = sql.toUtf8();
         if (sqlite3_prepare_v2(m_handle, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK)
@@ -152,73 +136,175 @@ public:
                 sqlite3_bind_text(st, i + 1, kept.last().constData(), int(kept.last().size()), SQLITE_STATIC);
             }
         }
-        Row row;
-        row.statement = st;
         int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            row.document = QByteArray::fromRawData(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
-                                                   sqlite3_column_bytes(st, 0));
-            each(row);
-        }
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) each(st);
         if (rc != SQLITE_DONE) throw DbError(QString::fromUtf8(sqlite3_errmsg(m_handle)) + u'\n' + sql);
     }
 
-    // A key column of the row, each distinct text turned into a key once.
-    Guid guidAt(const Row& row, int column) { return guid(row.statement, column); }
+    // A column's text as SQLite holds it (null data for NULL), valid while the row is.
+    static QByteArrayView text(sqlite3_stmt* st, int c) {
+        const char* data = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+        return QByteArrayView(data, data ? sqlite3_column_bytes(st, c) : 0);
+    }
+
+    // The previous row's text of a column with its number: consecutive lines of a
+    // document mostly repeat their document, depot, unit and dates, and a repeat costs
+    // one comparison of a few bytes instead of a lookup.
+    struct Last {
+        char text[48];
+        qsizetype size = -1;
+        int number = 0;
+
+        bool repeats(QByteArrayView t) const { return t.size() == size && std::memcmp(text, t.data(), std::size_t(size)) == 0; }
+        void keep(QByteArrayView t, int n) {
+            number = n;
+            if (t.size() > qsizetype(sizeof text)) {
+                size = -1;
+                return;
+            }
+            if (!t.isEmpty()) std::memcpy(text, t.data(), std::size_t(t.size()));
+            size = t.size();
+        }
+    };
+
+    // What a key column holds: each kind is numbered in a table of its own, small
+    // enough to stay near at hand.
+    enum Kind { Counterparty, Material, Depot, Unit, kKinds };
+
+    // The number of a key column's text among the keys of its kind (-1 for NULL), and
+    // its key.
+    int keyAt(sqlite3_stmt* st, int c, Kind kind) {
+        if (sqlite3_column_type(st, c) == SQLITE_NULL) return -1;
+        const QByteArrayView t = text(st, c);
+        Last& last = m_lastKey[kind];
+        if (last.repeats(t)) return last.number;
+        const int n = m_keys[kind].idOf(t.data(), t.size(), keyOfText);
+        last.keep(t, n);
+        return n;
+    }
+    const Guid& key(Kind kind, int number) const { return number < 0 ? noKey() : m_keys[kind][number]; }
+
+    QDate dateAt(sqlite3_stmt* st, int c) {
+        if (sqlite3_column_type(st, c) == SQLITE_NULL) return {};
+        const QByteArrayView t = text(st, c);
+        Last& last = m_lastDate[std::size_t(c) % kColumns];
+        if (!last.repeats(t)) last.keep(t, m_dates.idOf(t.data(), t.size(), [](QByteArrayView d) {
+            return QDate::fromString(QString::fromLatin1(d.first(std::min<qsizetype>(d.size(), 10))), Qt::ISODate);
+        }));
+        return m_dates[last.number];
+    }
 
     // The line columns after the document's key, into `line` (the caller sets the
-    // document's own columns).
-    void fill(const Row& row, ReportLine& line) {
-        sqlite3_stmt* st = row.statement;
-        line.material = guid(st, 1);
-        line.depot = guid(st, 2);
-        line.unit = guid(st, 3);
-        line.unitName = name(st, 4);
+    // document's own columns). A value equal to the previous line's is not set again.
+    void fill(sqlite3_stmt* st, ReportLine& line) {
+        setKey(line.materialKey, line.material, Material, keyAt(st, 1, Material));
+        setKey(line.depotKey, line.depot, Depot, keyAt(st, 2, Depot));
+        setKey(line.unitKey, line.unit, Unit, keyAt(st, 3, Unit));
+        const QByteArrayView unitName = text(st, 4);
+        int name = -2;  // NULL
+        if (unitName.data()) {
+            if (m_lastName.repeats(unitName))
+                name = m_lastName.number;
+            else {
+                name = m_names.idOf(unitName.data(), unitName.size(),
+                                    [](QByteArrayView n) { return QString::fromUtf8(n).trimmed(); });
+                m_lastName.keep(unitName, name);
+            }
+        }
+        if (name != line.unitNameKey) {
+            line.unitName = name == -2 ? QString() : m_names[name];
+            line.unitNameKey = name;
+        }
         line.amount = sqlite3_column_double(st, 5);
         line.price = sqlite3_column_double(st, 6);
         line.discount = sqlite3_column_double(st, 7);
         line.rate = sqlite3_column_type(st, 8) == SQLITE_NULL ? 1.0 : sqlite3_column_double(st, 8);
         line.gift = sqlite3_column_double(st, 9);
         line.row = sqlite3_column_int(st, 10);
-        line.expiry = date(st, 11);
+        line.expiry = dateAt(st, 11);
     }
 
 private:
-    static QByteArray raw(sqlite3_stmt* st, int c) {
-        return QByteArray::fromRawData(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
-                                       sqlite3_column_bytes(st, c));
-    }
-    Guid guid(sqlite3_stmt* st, int c) {
-        if (sqlite3_column_type(st, c) == SQLITE_NULL) return {};
-        const QByteArray key = raw(st, c);
-        const auto it = m_guids.constFind(key);
-        if (it != m_guids.constEnd()) return *it;
-        const Guid g = Guid::fromText(QString::fromUtf8(key));
-        m_guids.insert(QByteArray(key.constData(), key.size()), g);
-        return g;
-    }
-    QString name(sqlite3_stmt* st, int c) {
-        const QByteArray key = raw(st, c);
-        const auto it = m_names.constFind(key);
-        if (it != m_names.constEnd()) return *it;
-        const QString n = QString::fromUtf8(key).trimmed();
-        m_names.insert(QByteArray(key.constData(), key.size()), n);
-        return n;
-    }
-    QDate date(sqlite3_stmt* st, int c) {
-        if (sqlite3_column_type(st, c) == SQLITE_NULL) return {};
-        const QByteArray key = raw(st, c);
-        const auto it = m_dates.constFind(key);
-        if (it != m_dates.constEnd()) return *it;
-        const QDate d = QDate::fromString(QString::fromLatin1(key.left(10)), Qt::ISODate);
-        m_dates.insert(QByteArray(key.constData(), key.size()), d);
-        return d;
+    void setKey(int& have, Guid& guid, Kind kind, int number) {
+        if (number == have) return;
+        have = number;
+        guid = key(kind, number);
     }
 
+    static constexpr std::size_t kColumns = 16;
     sqlite3* m_handle;
-    QHash<QByteArray, Guid> m_guids;
-    QHash<QByteArray, QString> m_names;
-    QHash<QByteArray, QDate> m_dates;
+    TextCache<Guid> m_keys[kKinds];
+    TextCache<QString> m_names;
+    TextCache<QDate> m_dates;
+    Last m_lastKey[kKinds], m_lastDate[kColumns], m_lastName;
+};
+
+// Keys read through the query layer (PostgreSQL): each distinct text made a key once.
+class QueryKeys {
+public:
+    int number(const QVariant& value) {
+        const QString text = value.toString();
+        return m_keys.idOf(reinterpret_cast<const char*>(text.constData()), text.size() * qsizetype(sizeof(QChar)),
+                           [&](QByteArrayView) { return Guid::fromText(text); });
+    }
+    const Guid& key(int number) const { return m_keys[number]; }
+    void set(const QVariant& value, int& have, Guid& guid) {
+        const int n = number(value);
+        if (n == have) return;
+        have = n;
+        guid = m_keys[n];
+    }
+
+private:
+    TextCache<Guid> m_keys;
+};
+
+// The documents meeting a condition by their key's text, as the lines hold it.
+struct Headers {
+    struct Header {
+        Guid guid, counterparty;
+        int typef = 0, num = 0;
+        QDate date;
+    };
+    TextTable keys;
+    std::vector<Header> list;
+
+    void read(SqliteLines& reader, const QString& condition, const QVariantList& params) {
+        reader.run(QStringLiteral("SELECT a.guid, a.cguid, a.typef, a.num, a.chdate FROM Au00 a WHERE ") + condition,
+                   params, [&](sqlite3_stmt* st) {
+                       const QByteArrayView text = SqliteLines::text(st, 0);
+                       Header h;
+                       h.guid = keyOfText(text);
+                       h.counterparty = reader.key(SqliteLines::Counterparty, reader.keyAt(st, 1, SqliteLines::Counterparty));
+                       h.typef = sqlite3_column_int(st, 2);
+                       h.num = sqlite3_column_int(st, 3);
+                       h.date = reader.dateAt(st, 4);
+                       bool added = false;
+                       const int at = keys.insert(text.data(), text.size(), added);
+                       if (added)
+                           list.push_back(h);
+                       else
+                           list[std::size_t(at)] = h;
+                   });
+    }
+    int find(sqlite3_stmt* st) {
+        const QByteArrayView text = SqliteLines::text(st, 0);
+        if (last.repeats(text)) return last.number;
+        const int found = keys.find(text.data(), text.size());
+        last.keep(text, found);
+        return found;
+    }
+    SqliteLines::Last last;
+    // The keys' texts in chunks of statement parameters.
+    QList<QVariantList> chunks(qsizetype size) const {
+        QList<QVariantList> out;
+        for (int i = 0; i < keys.count(); ++i) {
+            if (i % size == 0) out.append(QVariantList());
+            const QByteArrayView t = keys.text(i);
+            out.last() << QString::fromUtf8(t.data(), t.size());
+        }
+        return out;
+    }
 };
 
 }  // namespace
@@ -230,72 +316,111 @@ void readLines(Database& db, const LineQuery& query, const std::function<void(co
                                     QStringLiteral(" FROM Au00 a JOIN pu00 p ON p.pguid = a.guid WHERE a.ch = 1") +
                                     where(query.documents) + where(query.lines),
                                 query.documentParams + query.lineParams);
+        QueryKeys documents, keys;
+        TextCache<QString> names;
+        int counterpartyKey = -1;
         while (q.next()) {
-            line.counterparty = Guid::fromText(q.value(0).toString());
+            keys.set(q.value(0), counterpartyKey, line.counterparty);
             line.typef = q.value(1).toInt();
             line.docnum = q.value(2).toInt();
             line.date = dateOf(q.value(3));
-            readLineColumns(q, 4, line);
+            documents.set(q.value(4), line.documentKey, line.document);
+            keys.set(q.value(5), line.materialKey, line.material);
+            keys.set(q.value(6), line.depotKey, line.depot);
+            keys.set(q.value(7), line.unitKey, line.unit);
+            const QString unitName = q.value(8).toString();
+            const int name = names.idOf(reinterpret_cast<const char*>(unitName.constData()),
+                                        unitName.size() * qsizetype(sizeof(QChar)),
+                                        [&](QByteArrayView) { return unitName.trimmed(); });
+            if (name != line.unitNameKey) {
+                line.unitName = names[name];
+                line.unitNameKey = name;
+            }
+            line.amount = q.value(9).toDouble();
+            line.price = q.value(10).toDouble();
+            line.discount = q.value(11).toDouble();
+            const QVariant rate = q.value(12);
+            line.rate = rate.isNull() ? 1.0 : rate.toDouble();
+            line.gift = q.value(13).toDouble();
+            line.row = q.value(14).toInt();
+            line.expiry = dateOf(q.value(15));
             each(line);
         }
         return;
     }
 
-    // Documents by their key's text, as the lines' pguid holds it.
-    QHash<QByteArray, Header> headers;
-    {
-        QSqlQuery q = db.stream(QStringLiteral("SELECT a.guid, a.cguid, a.typef, a.num, a.chdate FROM Au00 a "
-                                               "WHERE a.ch = 1") + where(query.documents),
-                                query.documentParams);
-        while (q.next()) {
-            Header h;
-            h.guid = Guid::fromText(q.value(0).toString());
-            h.counterparty = Guid::fromText(q.value(1).toString());
-            h.typef = q.value(2).toInt();
-            h.num = q.value(3).toInt();
-            h.date = dateOf(q.value(4));
-            headers.insert(q.value(0).toString().toUtf8(), h);
-        }
-    }
-    if (headers.isEmpty()) return;
+    SqliteLines reader(db);
+    Headers headers;
+    headers.read(reader, QStringLiteral("a.ch = 1") + where(query.documents), query.documentParams);
+    if (headers.list.empty()) return;
 
     // A condition on the lines (a material, a depot) is served by the lines' own index;
     // a few documents by their keys; many documents by one plain pass over the lines.
     QString sql = QStringLiteral("SELECT ") + kLineColumns + QStringLiteral(" FROM pu00 p WHERE 1 = 1");
-    QList<QByteArrayList> keyChunks;
+    bool byKeys = false;
     if (query.lines.isEmpty()) {
         const qint64 documents = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Au00")).toLongLong();
-        if (headers.size() * 4 < documents) {
-            constexpr qsizetype kChunk = 400;
-            const QByteArrayList keys = headers.keys();
-            for (qsizetype from = 0; from < keys.size(); from += kChunk) keyChunks << keys.mid(from, kChunk);
-        }
+        byKeys = qint64(headers.list.size()) * 4 < documents;
     } else {
         sql += where(query.lines);
     }
-    SqliteLines reader(db);
-    auto emitRow = [&](const SqliteLines::Row& row) {
-        const auto h = headers.constFind(row.document);
-        if (h == headers.constEnd()) return;
-        reader.fill(row, line);
-        line.document = h->guid;
-        line.counterparty = h->counterparty;
-        line.typef = h->typef;
-        line.docnum = h->num;
-        line.date = h->date;
+    auto emitRow = [&](sqlite3_stmt* st) {
+        const int d = headers.find(st);
+        if (d < 0) return;
+        reader.fill(st, line);
+        if (d != line.documentKey) {
+            const Headers::Header& h = headers.list[std::size_t(d)];
+            line.documentKey = d;
+            line.document = h.guid;
+            line.counterparty = h.counterparty;
+            line.typef = h.typef;
+            line.docnum = h.num;
+            line.date = h.date;
+        }
         each(line);
     };
-    if (keyChunks.isEmpty()) {
+    if (!byKeys) {
         reader.run(sql, query.lineParams, emitRow);
         return;
     }
-    for (const QByteArrayList& chunk : keyChunks) {
-        QVariantList params;
-        for (const QByteArray& k : chunk) params << QString::fromUtf8(k);
+    constexpr qsizetype kChunk = 400;
+    for (const QVariantList& chunk : headers.chunks(kChunk))
         reader.run(QStringLiteral("SELECT ") + kLineColumns +
                        QStringLiteral(" FROM pu00 p WHERE p.pguid IN (%1)").arg(marks(chunk.size())),
-                   params, emitRow);
-    }
+                   chunk, emitRow);
+}
+
+
+QHash<Guid, double> strictQuantities(Database& db, const LineQuery& query, const QList<MaterialInfo>& materials,
+                                     const QHash<Guid, qsizetype>& index, bool unlisted) {
+    // Each material resolved once per key number; the sums live in nodes that stay put.
+    struct Known {
+        bool resolved = false;
+        const MaterialUnits* units = nullptr;
+        double* sum = nullptr;
+        FactorMemo factor;
+    };
+    std::vector<Known> known;
+    std::unordered_map<Guid, double> sums;
+    readLines(db, query, [&](const ReportLine& line) {
+        Known scratch;
+        Known* k = &scratch;
+        if (line.materialKey >= 0) {
+            if (std::size_t(line.materialKey) >= known.size()) known.resize(std::size_t(line.materialKey) + 1);
+            k = &known[std::size_t(line.materialKey)];
+        }
+        if (!k->resolved) {
+            const auto m = index.constFind(line.material);
+            k->units = m == index.constEnd() ? nullptr : &materials[*m].units;
+            if (k->units || unlisted) k->sum = &sums[line.material];
+            k->resolved = true;
+        }
+        if (k->sum) *k->sum += line.amount * *k->factor.of(line, [&] { return strictFactor(k->units, line.unit); });
+    });
+    QHash<Guid, double> out;
+    out.reserve(qsizetype(sums.size()));
+    for (const auto& [material, sum] : sums) out.insert(material, sum);
+    return out;
 }
 
 bool readLineSums(Database& db, const LineQuery& query, const QStringList& groupBy,
@@ -325,35 +450,33 @@ void readLineMaterials(Database& db, const QString& documents, const QVariantLis
         QSqlQuery q = db.stream(QStringLiteral("SELECT DISTINCT a.cguid, p.matguid FROM Au00 a JOIN pu00 p ON p.pguid = a.guid "
                                                "WHERE ") + documents,
                                 params);
-        while (q.next()) each(Guid::fromText(q.value(0).toString()), Guid::fromText(q.value(1).toString()));
+        QueryKeys keys;
+        while (q.next()) {
+            const int counterparty = keys.number(q.value(0)), material = keys.number(q.value(1));
+            each(keys.key(counterparty), keys.key(material));
+        }
         return;
     }
-    QHash<QByteArray, Guid> counterpartyOf;
-    {
-        QSqlQuery q = db.stream(QStringLiteral("SELECT a.guid, a.cguid FROM Au00 a WHERE ") + documents, params);
-        while (q.next()) counterpartyOf.insert(q.value(0).toString().toUtf8(), Guid::fromText(q.value(1).toString()));
-    }
-    if (counterpartyOf.isEmpty()) return;
     SqliteLines reader(db);
-    auto emitRow = [&](const SqliteLines::Row& row) {
-        const auto c = counterpartyOf.constFind(row.document);
-        if (c != counterpartyOf.constEnd()) each(*c, reader.guidAt(row, 1));
+    Headers headers;
+    headers.read(reader, documents, params);
+    if (headers.list.empty()) return;
+    auto emitRow = [&](sqlite3_stmt* st) {
+        const int d = headers.find(st);
+        if (d >= 0)
+            each(headers.list[std::size_t(d)].counterparty,
+                 reader.key(SqliteLines::Material, reader.keyAt(st, 1, SqliteLines::Material)));
     };
     // A few documents by their keys, many by one plain pass over the lines.
     const qint64 allDocuments = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Au00")).toLongLong();
-    if (counterpartyOf.size() * 4 >= allDocuments) {
+    if (qint64(headers.list.size()) * 4 >= allDocuments) {
         reader.run(QStringLiteral("SELECT p.pguid, p.matguid FROM pu00 p"), {}, emitRow);
         return;
     }
     constexpr qsizetype kChunk = 400;
-    const QByteArrayList keys = counterpartyOf.keys();
-    for (qsizetype from = 0; from < keys.size(); from += kChunk) {
-        const QByteArrayList chunk = keys.mid(from, kChunk);
-        QVariantList chunkParams;
-        for (const QByteArray& k : chunk) chunkParams << QString::fromUtf8(k);
+    for (const QVariantList& chunk : headers.chunks(kChunk))
         reader.run(QStringLiteral("SELECT p.pguid, p.matguid FROM pu00 p WHERE p.pguid IN (%1)").arg(marks(chunk.size())),
-                   chunkParams, emitRow);
-    }
+                   chunk, emitRow);
 }
 
 }  // namespace tavrix::reports

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace tavrix {
 class Database;
@@ -58,9 +59,54 @@ struct ReportLine {
     int row = 0;     // the line's row in its document
     QDate date, expiry;
     double amount = 0, price = 0, discount = 0, rate = 1, gift = 0;
+    // The document's, material's, depot's and unit's keys and the unit name as numbers
+    // within one read: the same text has the same number (a negative number stands for
+    // NULL), so that a caller working over a million lines resolves each of
+    // them once (see KeyIndex).
+    int documentKey = -1, materialKey = -1, depotKey = -1, unitKey = -1, unitNameKey = -1;
 
     bool isTransferLeg() const;
     bool isOpeningStock() const { return counterparty.isZero(); }
+};
+
+// A QHash<Guid, qsizetype> asked once per key number of a read (ReportLine's
+// materialKey, depotKey): the key's value, or -1 when the hash does not hold it.
+class KeyIndex {
+public:
+    explicit KeyIndex(const QHash<Guid, qsizetype>& index) : m_index(index) {}
+    qsizetype of(int key, const Guid& guid) {
+        if (key < 0) return m_index.value(guid, -1);
+        if (std::size_t(key) >= m_known.size()) m_known.resize(std::size_t(key) + 1, kUnknown);
+        qsizetype& known = m_known[std::size_t(key)];
+        if (known == kUnknown) known = m_index.value(guid, -1);
+        return known;
+    }
+
+private:
+    static constexpr qsizetype kUnknown = -2;
+    const QHash<Guid, qsizetype>& m_index;
+    std::vector<qsizetype> m_known;
+};
+
+// A line's factor remembered for the last unit and unit name met (per material): the
+// lines of a material mostly repeat their unit.
+class FactorMemo {
+public:
+    template <typename Compute>
+    auto of(const ReportLine& line, Compute&& compute) {
+        if (!m_known || line.unitKey != m_unit || line.unitNameKey != m_name) {
+            m_factor = compute();
+            m_unit = line.unitKey;
+            m_name = line.unitNameKey;
+            m_known = true;
+        }
+        return m_factor;
+    }
+
+private:
+    bool m_known = false;
+    int m_unit = 0, m_name = 0;
+    std::optional<double> m_factor;
 };
 
 // A condition on the documents (alias a, Au00) and on the lines (alias p, pu00).
@@ -76,6 +122,12 @@ struct LineQuery {
 // over many documents reads the documents once and joins the lines to them in memory;
 // PostgreSQL joins in SQL.
 void readLines(Database& db, const LineQuery& query, const std::function<void(const ReportLine&)>& each);
+
+// The query's lines added up per material as amount x strictFactor of the line's
+// unit, in the order of the lines; a material `index` lacks is left out, or counted
+// with factor 0 when `unlisted`.
+QHash<Guid, double> strictQuantities(Database& db, const LineQuery& query, const QList<MaterialInfo>& materials,
+                                     const QHash<Guid, qsizetype>& index, bool unlisted);
 
 // Where an engine adds up lines itself faster than they reach the program (PostgreSQL):
 // the sums of the amounts and gifts of the query's lines grouped by `groupBy` (SQL over

@@ -38,7 +38,7 @@ QHash<Guid, double> quantities(Database& db, const QList<MaterialInfo>& material
     if (!readLineSums(db, query, {QStringLiteral("p.matguid"), QStringLiteral("p.unitguid")}, [&](const LineSum& s) {
             add(Guid::fromText(s.keys[0].toString()), Guid::fromText(s.keys[1].toString()), s.amount);
         }))
-        readLines(db, query, [&](const ReportLine& line) { add(line.material, line.unit, line.amount); });
+        out = strictQuantities(db, query, materials, index, true);
     for (double& q : out) q = roundHalfEven(q, 3);
     return out;
 }
@@ -149,9 +149,18 @@ QList<YearlySalesRow> YearlySalesReport::compute(int year, const Guid& depot) {
                           add(Guid::fromText(s.keys[0].toString()), Guid::fromText(s.keys[1].toString()),
                               s.keys[2].toString().trimmed(), s.keys[3].toInt(), s.amount);
                       }))
+    {
+        KeyIndex lineIndex(index);  // each material of the lines looked up once
+        std::vector<FactorMemo> factors(std::size_t(materials.size()));
         readLines(m_db, query, [&](const ReportLine& line) {
-            if (line.date.isValid()) add(line.material, line.unit, line.unitName, line.date.month(), line.amount);
+            if (!line.date.isValid()) return;
+            const qsizetype m = lineIndex.of(line.materialKey, line.material);
+            if (m < 0) return;
+            const std::optional<double> factor = factors[std::size_t(m)].of(
+                line, [&] { return stockFactor(&materials[m].units, line.unit, line.unitName); });
+            if (factor) rows[m].months[line.date.month() - 1] += line.amount * *factor;
         });
+    }
     for (YearlySalesRow& r : rows) {
         double total = 0;
         for (double& q : r.months) {

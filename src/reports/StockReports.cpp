@@ -91,21 +91,55 @@ StockAtDate::StockAtDate(Database& db, const QDate& earliestDay, const QList<Gui
         double quantity;
     };
     std::vector<Entry> entries;
+    // Each material of the read resolved once (by its key number): its units, and its
+    // places among the dated and the undated sums, taken when first needed.
+    struct Known {
+        bool resolved = false, wanted = true;
+        const MaterialUnits* units = nullptr;
+        int index = -1, never = -1;
+        FactorMemo factor;
+    };
+    std::vector<Known> known;
+    QHash<Guid, int> neverSlot;
+    std::vector<double> neverSums;
     readLines(db, query, [&](const ReportLine& line) {
-        const auto u = unitsOf.constFind(line.material);
-        if (!materials.isEmpty() && u == unitsOf.constEnd()) return;
+        Known scratch;
+        Known* k = &scratch;
+        if (line.materialKey >= 0) {
+            if (std::size_t(line.materialKey) >= known.size()) known.resize(std::size_t(line.materialKey) + 1);
+            k = &known[std::size_t(line.materialKey)];
+        }
+        if (!k->resolved) {
+            const auto u = unitsOf.constFind(line.material);
+            k->units = u == unitsOf.constEnd() ? nullptr : &*u;
+            k->wanted = materials.isEmpty() || k->units;
+            k->resolved = true;
+        }
+        if (!k->wanted) return;
         const std::optional<double> factor =
-            stockFactor(u == unitsOf.constEnd() ? nullptr : &*u, line.unit, line.unitName);
+            k->factor.of(line, [&] { return stockFactor(k->units, line.unit, line.unitName); });
         if (!factor) return;
         const double quantity = line.amount * *factor * (line.typef == 0 ? 1 : -1);
         if (!line.date.isValid()) {
-            m_never[line.material] += quantity;
+            if (k->never < 0) {
+                auto slot = neverSlot.constFind(line.material);
+                if (slot == neverSlot.constEnd()) {
+                    slot = neverSlot.insert(line.material, int(neverSums.size()));
+                    neverSums.push_back(0.0);
+                }
+                k->never = *slot;
+            }
+            neverSums[std::size_t(k->never)] += quantity;
             return;
         }
-        auto index = m_index.constFind(line.material);
-        if (index == m_index.constEnd()) index = m_index.insert(line.material, int(m_index.size()));
-        entries.push_back({*index, line.date.toJulianDay(), quantity});
+        if (k->index < 0) {
+            auto index = m_index.constFind(line.material);
+            if (index == m_index.constEnd()) index = m_index.insert(line.material, int(m_index.size()));
+            k->index = *index;
+        }
+        entries.push_back({k->index, line.date.toJulianDay(), quantity});
     });
+    for (auto it = neverSlot.cbegin(); it != neverSlot.cend(); ++it) m_never.insert(it.key(), neverSums[std::size_t(*it)]);
     // Sorted by material and day, summed per day, then each day's entry becomes the sum
     // of the lines dated on and after it.
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
@@ -128,12 +162,21 @@ StockAtDate::StockAtDate(Database& db, const QDate& earliestDay, const QList<Gui
     }
 }
 
-double StockAtDate::at(const Guid& material, const QDate& day) const {
-    Q_ASSERT(day >= m_earliest);
-    double quantity = m_kept.value(material, 0.0) - m_never.value(material, 0.0);
+double StockAtDate::at(const Guid& material, const QDate& day) const { return at(this->material(material), day); }
+
+StockAtDate::Material StockAtDate::material(const Guid& material) const {
+    Material m;
+    m.base = m_kept.value(material, 0.0) - m_never.value(material, 0.0);
     const auto index = m_index.constFind(material);
-    if (index != m_index.constEnd()) {
-        const auto& days = m_after[*index];
+    if (index != m_index.constEnd()) m.days = &m_after[std::size_t(*index)];
+    return m;
+}
+
+double StockAtDate::at(const Material& material, const QDate& day) const {
+    Q_ASSERT(day >= m_earliest);
+    double quantity = material.base;
+    if (material.days) {
+        const auto& days = *material.days;
         const qint64 d = day.toJulianDay();
         const auto next = std::upper_bound(days.begin(), days.end(), d,
                                            [](qint64 value, const std::pair<qint64, double>& e) { return value < e.first; });
@@ -141,6 +184,7 @@ double StockAtDate::at(const Guid& material, const QDate& day) const {
     }
     return snap(quantity);
 }
+
 QList<SupplierStockGroup> SupplierStockReport::compute(const std::optional<Guid>& supplier) {
     ReadSnapshot snapshot(m_db);
     QList<SupplierStockGroup> groups;

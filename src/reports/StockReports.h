@@ -68,6 +68,14 @@ public:
 
     double at(const Guid& material, const QDate& day) const;
 
+    // A material's figures looked up once, for asking many days.
+    struct Material {
+        double base = 0;  // all lines less the undated ones
+        const std::vector<std::pair<qint64, double>>* days = nullptr;
+    };
+    Material material(const Guid& material) const;
+    double at(const Material& material, const QDate& day) const;
+
 private:
     QDate m_earliest;
     QHash<Guid, double> m_kept;   // all lines, dated or not

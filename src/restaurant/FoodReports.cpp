@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/DbError.h"
 #include "core/Numbers.h"
+#include "core/TextTable.h"
 #include "core/Transaction.h"
 #include "restaurant/FoodBills.h"
 
@@ -15,8 +16,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace tavrix::restaurant {
 
@@ -54,9 +57,6 @@ struct RawLine {
     double price = 0;
 };
 
-// A copy of a key that outlives the row it was read from.
-QByteArray owned(const QByteArray& key) { return QByteArray(key.constData(), key.size()); }
-
 // Runs a statement through SQLite's own interface: a plain pass over a million lines
 // costs a fraction of what the query layer's copies of every value cost.
 void sqliteLines(Database& db, const QString& sql, const QList<QByteArray>& params,
@@ -86,12 +86,40 @@ void sqliteLines(Database& db, const QString& sql, const QList<QByteArray>& para
     if (rc != SQLITE_DONE) throw DbError(QString::fromUtf8(sqlite3_errmsg(handle)) + u'\n' + sql);
 }
 
-// The lines of the bills dated from-to (with a dish, only its lines). PostgreSQL joins
-// them in SQL. On SQLite a join of a million lines on the text keys costs seconds, so
-// the period's bills are read first and their lines then by the dish's index, by bill
-// keys (a few bills) or in one plain pass (many), and matched in memory.
-void readBillLines(Database& db, const QDate& from, const QDate& to, const Guid& material,
-                   const std::function<void(const RawLine&)>& each) {
+// The period's bills by their key's text, as the lines' ParentGuid holds it.
+TextTable periodBills(Database& db, const QDate& from, const QDate& to) {
+    TextTable bills;
+    QSqlQuery q = db.stream(QStringLiteral("SELECT guid FROM FoodAu00 WHERE BDate BETWEEN ? AND ?"), {from, to});
+    bool added = false;
+    while (q.next()) {
+        const QByteArray key = q.value(0).toString().toUtf8();
+        bills.insert(key.constData(), key.size(), added);
+    }
+    return bills;
+}
+
+// The lines of the bills dated from-to (with a dish, only its lines), each with its
+// bill's number in `bills` (the period's bills by key text, from periodBills or the
+// caller's own list). PostgreSQL joins them in SQL. On SQLite a join of a million
+// lines on the text keys costs seconds, so the lines are read by the dish's index, by
+// bill keys (a few bills) or in one plain pass (many), and matched in memory.
+void readBillLines(Database& db, const QDate& from, const QDate& to, const Guid& material, const TextTable& bills,
+                   const std::function<void(const RawLine&, int bill)>& each) {
+    if (bills.count() == 0) return;
+    // A bill's lines mostly come one after another: a repeat of the previous line's bill
+    // costs a comparison of its key instead of a lookup.
+    char last[64];
+    qsizetype lastSize = -1;
+    int lastBill = TextTable::kAbsent;
+    auto mine = [&](const RawLine& l) {
+        const qsizetype size = l.bill.size();
+        if (size != lastSize || (size > 0 && std::memcmp(last, l.bill.constData(), std::size_t(size)) != 0)) {
+            lastBill = bills.find(l.bill.constData(), size);
+            lastSize = size <= qsizetype(sizeof last) ? size : -1;
+            if (lastSize > 0) std::memcpy(last, l.bill.constData(), std::size_t(size));
+        }
+        if (lastBill != TextTable::kAbsent) each(l, lastBill);
+    };
     if (db.engine() != Engine::Sqlite) {
         QString sql = QStringLiteral("SELECT l.ParentGuid, l.num, l.matguid, l.amount, l.price FROM FoodAu00 b "
                                      "JOIN FoodBu00 l ON l.ParentGuid = b.guid WHERE b.BDate BETWEEN ? AND ?");
@@ -108,33 +136,24 @@ void readBillLines(Database& db, const QDate& from, const QDate& to, const Guid&
             line.material = q.value(2).toString().toUtf8();
             line.amount = q.value(3).toDouble();
             line.price = q.value(4).toDouble();
-            each(line);
+            mine(line);
         }
         return;
     }
-    QSet<QByteArray> bills;
-    {
-        QSqlQuery q = db.stream(QStringLiteral("SELECT guid FROM FoodAu00 WHERE BDate BETWEEN ? AND ?"), {from, to});
-        while (q.next()) bills.insert(q.value(0).toString().toUtf8());
-    }
-    if (bills.isEmpty()) return;
-    auto mine = [&](const RawLine& l) {
-        if (bills.contains(l.bill)) each(l);
-    };
     const QString columns = QStringLiteral("SELECT ParentGuid, num, matguid, amount, price FROM FoodBu00");
     if (!material.isNull()) {
         sqliteLines(db, columns + QStringLiteral(" WHERE matguid = ?"), {material.text().toUtf8()}, mine);
         return;
     }
     const qint64 all = db.scalar(QStringLiteral("SELECT COUNT(*) FROM FoodAu00")).toLongLong();
-    if (bills.size() * 4 >= all) {
+    if (bills.count() * 4 >= all) {
         sqliteLines(db, columns, {}, mine);
         return;
     }
     constexpr qsizetype kChunk = 400;
-    const QList<QByteArray> keys = bills.values();
-    for (qsizetype i = 0; i < keys.size(); i += kChunk) {
-        const QList<QByteArray> chunk = keys.mid(i, kChunk);
+    for (qsizetype i = 0; i < bills.count(); i += kChunk) {
+        QList<QByteArray> chunk;
+        for (qsizetype k = i; k < std::min(bills.count(), i + kChunk); ++k) chunk << bills.text(int(k)).toByteArray();
         sqliteLines(db, columns + QStringLiteral(" WHERE ParentGuid IN (%1)").arg(marks(chunk.size())), chunk, mine);
     }
 }
@@ -184,16 +203,22 @@ FoodAmountsData foodAmounts(Database& db, const QDate& from, const QDate& to, co
             data.rows << FoodAmountRow{Guid::fromText(q.value(0).toString()), q.value(1).toString().trimmed(),
                                        q.value(2).toDouble()};
     } else {
-        QHash<QByteArray, double> amounts;
-        readBillLines(db, from, to, data.material, [&](const RawLine& l) {
-            auto it = amounts.find(l.material);
-            if (it == amounts.end()) it = amounts.insert(owned(l.material), 0);
-            *it += l.amount;
+        // Each dish by its number among the texts met; summed in the order of the lines.
+        TextTable dishes;
+        std::vector<double> amounts;
+        readBillLines(db, from, to, data.material, periodBills(db, from, to), [&](const RawLine& l, int) {
+            bool added = false;
+            const int dish = dishes.insert(l.material.constData(), l.material.size(), added);
+            if (added) amounts.push_back(0);
+            amounts[std::size_t(dish)] += l.amount;
         });
-        const QHash<QByteArray, QString> names =
-            materialNames(db, QSet<QByteArray>(amounts.keyBegin(), amounts.keyEnd()));
-        for (auto it = amounts.cbegin(); it != amounts.cend(); ++it)
-            data.rows << FoodAmountRow{Guid::fromText(QString::fromUtf8(it.key())), names.value(it.key()), it.value()};
+        QSet<QByteArray> keys;
+        for (int i = 0; i < dishes.count(); ++i) keys.insert(dishes.text(i).toByteArray());
+        const QHash<QByteArray, QString> names = materialNames(db, keys);
+        for (int i = 0; i < dishes.count(); ++i) {
+            const QByteArray key = dishes.text(i).toByteArray();
+            data.rows << FoodAmountRow{Guid::fromText(QString::fromUtf8(key)), names.value(key), amounts[std::size_t(i)]};
+        }
     }
     std::sort(data.rows.begin(), data.rows.end(), [](const FoodAmountRow& a, const FoodAmountRow& b) {
         if (const int c = a.name.compare(b.name); c != 0) return c < 0;
@@ -207,13 +232,15 @@ FoodBillsData foodBillsReport(Database& db, const QDate& from, const QDate& to) 
     data.from = from;
     data.to = to;
     ReadSnapshot snapshot(db);
-    QHash<QByteArray, qsizetype> index;  // bill key -> its place in data.bills
+    std::vector<qsizetype> billPlaces;
+    TextTable index;  // bill key -> its place in data.bills
     {
         // A bill whose customer is gone is listed too, with an empty name.
         QSqlQuery q = db.stream(QStringLiteral("SELECT b.guid, b.Num, b.BDate, c.Cname, b.NumTable, b.DisAmount "
                                                "FROM FoodAu00 b LEFT JOIN Customer00 c ON c.guid = b.CGuid "
                                                "WHERE b.BDate BETWEEN ? AND ? ORDER BY b.BDate, b.Num"),
                                 {from, to});
+        std::vector<qsizetype> places;  // by the key's number: the bill's place (the last of a repeated key)
         while (q.next()) {
             FoodReportBill b;
             const QString key = q.value(0).toString();
@@ -223,29 +250,55 @@ FoodBillsData foodBillsReport(Database& db, const QDate& from, const QDate& to) 
             b.customerName = q.value(3).toString().trimmed();
             b.table = q.value(4).toInt();
             b.discount = q.value(5).toDouble();
-            index.insert(key.toUtf8(), data.bills.size());
+            const QByteArray text = key.toUtf8();
+            bool added = false;
+            const int number = index.insert(text.constData(), text.size(), added);
+            if (added)
+                places.push_back(data.bills.size());
+            else
+                places[std::size_t(number)] = data.bills.size();
             data.bills << b;
         }
+        billPlaces = std::move(places);
     }
     if (data.bills.isEmpty()) return data;
-    QHash<QByteArray, Guid> materials;  // each dish's key read once
-    readBillLines(db, from, to, {}, [&](const RawLine& l) {
-        const auto at = index.constFind(l.bill);
-        if (at == index.constEnd()) return;
-        auto m = materials.constFind(l.material);
-        if (m == materials.constEnd())
-            m = materials.insert(owned(l.material), Guid::fromText(QString::fromUtf8(l.material)));
-        FoodReportLine line;
-        line.num = l.num;
-        line.material = *m;
-        line.amount = l.amount;
-        line.price = l.price;
-        data.bills[*at].lines << line;
+
+    // The lines in the order read, each with its bill's place and its dish's number;
+    // then given out to the bills, each list made once at its size.
+    struct Flat {
+        qsizetype bill;
+        int num, dish;
+        double amount, price;
+    };
+    std::vector<Flat> flat;
+    TextCache<Guid> dishes;  // each dish's key read once
+    std::vector<qsizetype> perBill(std::size_t(data.bills.size()), 0);
+    readBillLines(db, from, to, {}, index, [&](const RawLine& l, int bill) {
+        const qsizetype at = billPlaces[std::size_t(bill)];
+        const int dish = dishes.idOf(l.material.constData(), l.material.size(),
+                                     [](QByteArrayView t) { return Guid::fromText(QString::fromUtf8(t)); });
+        flat.push_back(Flat{at, l.num, dish, l.amount, l.price});
+        ++perBill[std::size_t(at)];
     });
-    const QHash<QByteArray, QString> names =
-        materialNames(db, QSet<QByteArray>(materials.keyBegin(), materials.keyEnd()));
+    // The names: a dish's name by its key (the name of the last text of an equal key).
+    QSet<QByteArray> keys;
+    for (int i = 0; i < dishes.count(); ++i) keys.insert(dishes.text(i).toByteArray());
+    const QHash<QByteArray, QString> names = materialNames(db, keys);
     QHash<Guid, QString> nameOf;
-    for (auto it = materials.cbegin(); it != materials.cend(); ++it) nameOf.insert(*it, names.value(it.key()));
+    for (int i = 0; i < dishes.count(); ++i) nameOf.insert(dishes[i], names.value(dishes.text(i).toByteArray()));
+    std::vector<QString> dishNames(std::size_t(dishes.count()));
+    for (int i = 0; i < dishes.count(); ++i) dishNames[std::size_t(i)] = nameOf.value(dishes[i]);
+
+    for (qsizetype i = 0; i < data.bills.size(); ++i) data.bills[i].lines.reserve(perBill[std::size_t(i)]);
+    for (const Flat& f : flat) {
+        FoodReportLine line;
+        line.num = f.num;
+        line.material = dishes[f.dish];
+        line.name = dishNames[std::size_t(f.dish)];
+        line.amount = f.amount;
+        line.price = f.price;
+        data.bills[f.bill].lines << line;
+    }
     for (FoodReportBill& b : data.bills) {
         std::stable_sort(b.lines.begin(), b.lines.end(),
                          [](const FoodReportLine& x, const FoodReportLine& y) { return x.num < y.num; });
@@ -253,7 +306,6 @@ FoodBillsData foodBillsReport(Database& db, const QDate& from, const QDate& to) 
         int serial = 0;
         for (FoodReportLine& l : b.lines) {
             l.serial = ++serial;
-            l.name = nameOf.value(l.material);
             sum += l.amount * l.price;
         }
         b.net = sum - b.discount;
