@@ -1,16 +1,14 @@
 #include "reports/ReportLines.h"
 
 #include "core/Database.h"
-#include "core/DbError.h"
+#include "core/SqliteRows.h"
 #include "core/TextTable.h"
 #include "trading/DocumentKind.h"
 
-#include <QSqlDriver>
 #include <QSqlQuery>
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <unordered_map>
 
 #include <sqlite3.h>
@@ -115,30 +113,10 @@ Guid keyOfText(QByteArrayView text) { return Guid::fromText(QString::fromUtf8(te
 // met before costs a hash and one comparison of its bytes.
 class SqliteLines {
 public:
-    explicit SqliteLines(Database& db)
-        : m_handle(*static_cast<sqlite3* const*>(db.handle().driver()->handle().data())) {}
+    explicit SqliteLines(Database& db) : m_db(db) {}
 
     void run(const QString& sql, const QVariantList& params, const std::function<void(sqlite3_stmt*)>& each) {
-        sqlite3_stmt* st = nullptr;
-        const QByteArray text = sql.toUtf8();
-        if (sqlite3_prepare_v2(m_handle, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK)
-            throw DbError(QString::fromUtf8(sqlite3_errmsg(m_handle)) + u'\n' + sql);
-        std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(st, sqlite3_finalize);
-        QList<QByteArray> kept;  // bound texts live until the statement ends
-        for (int i = 0; i < params.size(); ++i) {
-            const QVariant& v = params[i];
-            if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
-                sqlite3_bind_int64(st, i + 1, v.toLongLong());
-            else if (v.typeId() == QMetaType::Double)
-                sqlite3_bind_double(st, i + 1, v.toDouble());
-            else {
-                kept << (v.typeId() == QMetaType::QDate ? v.toDate().toString(Qt::ISODate) : v.toString()).toUtf8();
-                sqlite3_bind_text(st, i + 1, kept.last().constData(), int(kept.last().size()), SQLITE_STATIC);
-            }
-        }
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) each(st);
-        if (rc != SQLITE_DONE) throw DbError(QString::fromUtf8(sqlite3_errmsg(m_handle)) + u'\n' + sql);
+        eachSqliteRow(m_db, sql, params, each);
     }
 
     // A column's text as SQLite holds it (null data for NULL), valid while the row is.
@@ -232,7 +210,7 @@ private:
     }
 
     static constexpr std::size_t kColumns = 16;
-    sqlite3* m_handle;
+    Database& m_db;
     TextCache<Guid> m_keys[kKinds];
     TextCache<QString> m_names;
     TextCache<QDate> m_dates;

@@ -10,6 +10,8 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace tavrix::reports {
 
 namespace {
@@ -17,10 +19,14 @@ namespace {
 double snap(double value) { return roundHalfEven(value, 6); }
 
 double sumOfValues(Database& db, const QString& condition, const QVariantList& params) {
-    double sum = 0;
     const QHash<Guid, double> values =
         AccountBalances(db).documentValuesWhere(QStringLiteral("a.ch = 1 AND ") + condition, params);
-    for (double v : values) sum += v;
+    // Added in one fixed order (by value), not the hash's, which changes from run to run:
+    // the same documents give the same sum to the last bit.
+    QList<double> ordered(values.cbegin(), values.cend());
+    std::sort(ordered.begin(), ordered.end());
+    double sum = 0;
+    for (double v : ordered) sum += v;
     // A document value has at most five decimals; the sum is taken to six, so that the
     // binary noise of adding never moves the profit's rounding at a half.
     return snap(sum);

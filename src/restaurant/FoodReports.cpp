@@ -1,8 +1,8 @@
 #include "restaurant/FoodReports.h"
 
 #include "core/Database.h"
-#include "core/DbError.h"
 #include "core/Numbers.h"
+#include "core/SqliteRows.h"
 #include "core/TextTable.h"
 #include "core/Transaction.h"
 #include "restaurant/FoodBills.h"
@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QSet>
-#include <QSqlDriver>
 #include <QSqlQuery>
 
 #include <sqlite3.h>
@@ -18,7 +17,6 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
-#include <memory>
 #include <vector>
 
 namespace tavrix::restaurant {
@@ -57,33 +55,18 @@ struct RawLine {
     double price = 0;
 };
 
-// Runs a statement through SQLite's own interface: a plain pass over a million lines
-// costs a fraction of what the query layer's copies of every value cost.
-void sqliteLines(Database& db, const QString& sql, const QList<QByteArray>& params,
+// Runs a statement through SQLite's own interface (eachSqliteRow), a bill line per row.
+void sqliteLines(Database& db, const QString& sql, const QVariantList& params,
                  const std::function<void(const RawLine&)>& each) {
-    sqlite3* handle = *static_cast<sqlite3* const*>(db.handle().driver()->handle().data());
-    sqlite3_stmt* st = nullptr;
-    const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK)
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(handle)) + u'\n' + sql);
-    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(st, sqlite3_finalize);
-    for (int i = 0; i < params.size(); ++i)
-        sqlite3_bind_text(st, i + 1, params[i].constData(), int(params[i].size()), SQLITE_STATIC);
-    auto raw = [st](int c) {
-        return QByteArray::fromRawData(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
-                                       sqlite3_column_bytes(st, c));
-    };
     RawLine line;
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        line.bill = raw(0);
+    eachSqliteRow(db, sql, params, [&](sqlite3_stmt* st) {
+        line.bill = sqliteText(st, 0);
         line.num = sqlite3_column_int(st, 1);
-        line.material = raw(2);
+        line.material = sqliteText(st, 2);
         line.amount = sqlite3_column_double(st, 3);
         line.price = sqlite3_column_double(st, 4);
         each(line);
-    }
-    if (rc != SQLITE_DONE) throw DbError(QString::fromUtf8(sqlite3_errmsg(handle)) + u'\n' + sql);
+    });
 }
 
 // The period's bills by their key's text, as the lines' ParentGuid holds it.
@@ -142,7 +125,7 @@ void readBillLines(Database& db, const QDate& from, const QDate& to, const Guid&
     }
     const QString columns = QStringLiteral("SELECT ParentGuid, num, matguid, amount, price FROM FoodBu00");
     if (!material.isNull()) {
-        sqliteLines(db, columns + QStringLiteral(" WHERE matguid = ?"), {material.text().toUtf8()}, mine);
+        sqliteLines(db, columns + QStringLiteral(" WHERE matguid = ?"), {material.text()}, mine);
         return;
     }
     const qint64 all = db.scalar(QStringLiteral("SELECT COUNT(*) FROM FoodAu00")).toLongLong();
@@ -152,8 +135,9 @@ void readBillLines(Database& db, const QDate& from, const QDate& to, const Guid&
     }
     constexpr qsizetype kChunk = 400;
     for (qsizetype i = 0; i < bills.count(); i += kChunk) {
-        QList<QByteArray> chunk;
-        for (qsizetype k = i; k < std::min(bills.count(), i + kChunk); ++k) chunk << bills.text(int(k)).toByteArray();
+        QVariantList chunk;
+        for (qsizetype k = i; k < std::min(bills.count(), i + kChunk); ++k)
+            chunk << QString::fromUtf8(bills.text(int(k)));
         sqliteLines(db, columns + QStringLiteral(" WHERE ParentGuid IN (%1)").arg(marks(chunk.size())), chunk, mine);
     }
 }
