@@ -16,10 +16,8 @@ using namespace tavrix::manufacturing;
 TRep_Fact_Form::TRep_Fact_Form(Session& session, const WindowModes&, QWidget* parent)
     : ReportWindow(session, QStringLiteral("TRep_Fact_Form"), tr("تقرير عمليات التصنيع"), parent) {
     setModal(true);
-    m_material = new LookupField(this, QStringLiteral("MatName"), QStringLiteral("MatGuid"),
-                                 catalogue::lookups::materialsByCode(db()));
+    m_material = addMaterial(0);
     m_material->setMinimumWidth(280);
-    addField(m_material, tr("اسم المادة"), 0);
     addPeriod(1);
     QPushButton* print = button(QStringLiteral("TeButton1"), tr("طباعة"));
     connect(print, &QPushButton::clicked, this, &TRep_Fact_Form::TeButton1Click);

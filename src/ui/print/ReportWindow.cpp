@@ -70,6 +70,13 @@ LookupField* ReportWindow::addDepot(int row) {
     return field;
 }
 
+LookupField* ReportWindow::addMaterial(int row) {
+    auto* field = new LookupField(this, QStringLiteral("MatName"), QStringLiteral("MatGuid"),
+                                  catalogue::lookups::materialsByCode(db()));
+    addField(field, tr("اسم المادة"), row);
+    return field;
+}
+
 void ReportWindow::addField(QWidget* field, const QString& caption, int row, int column, int span) {
     m_fields->addWidget(new QLabel(caption, this), row, column);
     m_fields->addWidget(field, row, column + 1, 1, span);

@@ -45,7 +45,9 @@ protected:
                    const QString& toName = QStringLiteral("ToD"));
     // Both dates of the period today.
     void resetPeriod();
+    // "اسم المستودع" (`TDepName`) and "اسم المادة" (`MatName`, by code) spanning row `row`.
     LookupField* addDepot(int row);
+    LookupField* addMaterial(int row);
     void addField(QWidget* field, const QString& caption, int row, int column = 0, int span = 3);
     // The columns of the field grid that take the spare width: 1 and 3 unless a window
     // names others (none: every column as wide as its fields want).

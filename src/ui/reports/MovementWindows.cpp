@@ -32,9 +32,7 @@ TMovMat_Form::TMovMat_Form(Session& session, const WindowModes&, QWidget* parent
     : ReportWindow(session, QStringLiteral("TMovMat_Form"), tr("حركة المادة"), parent) {
     resize(560, 200);
     addPeriod(0);
-    m_material = new LookupField(this, QStringLiteral("MatName"), QStringLiteral("MatGuid"),
-                                 catalogue::lookups::materialsByCode(db()));
-    addField(m_material, tr("اسم المادة"), 1);
+    m_material = addMaterial(1);
     m_depot = addDepot(2);
     QPushButton* print = button(QStringLiteral("TeButton1"), tr("طباعة"));
     connect(print, &QPushButton::clicked, this, &TMovMat_Form::print);

@@ -17,10 +17,8 @@ TRep_Food_Amounts::TRep_Food_Amounts(Session& session, const WindowModes&, QWidg
     : ReportWindow(session, QStringLiteral("TRep_Food_Amounts"), tr("المبيعات بين تاريخين"), parent) {
     setModal(true);
     addPeriod(1);
-    m_material = new LookupField(this, QStringLiteral("MatName"), QStringLiteral("MatGuid"),
-                                 catalogue::lookups::materialsByCode(db()));
+    m_material = addMaterial(0);
     m_material->setMinimumWidth(280);
-    addField(m_material, tr("اسم المادة"), 0);
     QPushButton* print = button(QStringLiteral("TeButton1"), tr("طباعة"));
     connect(print, &QPushButton::clicked, this, &TRep_Food_Amounts::TeButton1Click);
     setStretchColumns({});
