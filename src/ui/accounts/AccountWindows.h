@@ -3,9 +3,13 @@
 // Pieces the account windows share.
 #include <QString>
 
-#include "accounts/AccountBalance.h"
+#include "accounts/AccountStatement.h"
+#include "ui/print/ReportWindow.h"
 
+class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
+class QPushButton;
 class QWidget;
 
 namespace tavrix::ui {
@@ -18,7 +22,24 @@ AccountKind kindOf(const QComboBox* comp);
 // field's "hint" property (for tests).
 void showBalloonHint(QWidget* field, const QString& text);
 
-// The short message "تعذر إعداد التقرير" with the database's words.
-void showReportFailure(QWidget* parent, const QString& detail);
+// The invoice kinds of a statement window, all ticked at first: "نقدي" (CHCach),
+// "آجل" (CHLater) and "مدفوعات" (CHBayed).
+struct StatementKindBoxes {
+    explicit StatementKindBoxes(QWidget* parent);
+    // The three in a row, from the start (right) side.
+    QHBoxLayout* row() const;
+    // `print` is enabled only while cash or credit is ticked: without them there is
+    // nothing to print.
+    void enablePrintWith(QPushButton* print) const;
+    void tickAll() const;
+    StatementInvoices chosen() const;
+
+    QCheckBox* cash;
+    QCheckBox* credit;
+    QCheckBox* payments;
+};
+
+// True when the statement's account is chosen; otherwise says "ادخل اسم العميل".
+bool statementAccountChosen(QWidget* parent, const Guid& account);
 
 }  // namespace tavrix::ui

@@ -1,19 +1,13 @@
 #pragma once
 
-#include <QDialog>
 #include <optional>
 
-#include "accounts/AccountStatement.h"
 #include "print/Report.h"
+#include "ui/accounts/AccountWindows.h"
+#include "ui/print/ReportWindow.h"
 
-class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QPushButton;
-
-namespace tavrix {
-struct Session;
-}
 
 namespace tavrix::ui {
 
@@ -21,7 +15,7 @@ class LookupField;
 struct WindowModes;
 
 // "حساب مورد/زبون": prints the statement of one supplier or customer account.
-class TAcountPrint_Form : public QDialog {
+class TAcountPrint_Form : public ReportWindow {
     Q_OBJECT
 public:
     TAcountPrint_Form(Session& session, const WindowModes& modes, QWidget* parent = nullptr);
@@ -33,16 +27,10 @@ public:
 
 private:
     void reset();
-    StatementInvoices chosenInvoices() const;
 
-    Session& m_session;
     QComboBox* m_comp;
     LookupField* m_name;
-    QDateEdit* m_from;
-    QDateEdit* m_to;
-    QCheckBox* m_cash;
-    QCheckBox* m_credit;
-    QCheckBox* m_payments;
+    std::optional<StatementKindBoxes> m_kinds;
     QPushButton* m_print;
 };
 

@@ -1,22 +1,16 @@
 #pragma once
 
-#include <QDialog>
 #include <optional>
 
 #include "print/Report.h"
-
-class QDateEdit;
-
-namespace tavrix {
-struct Session;
-}
+#include "ui/print/ReportWindow.h"
 
 namespace tavrix::ui {
 
 struct WindowModes;
 
 // "حركة الصندوق": prints what came into and went out of the cash box over a period.
-class TBoxForm : public QDialog {
+class TBoxForm : public ReportWindow {
     Q_OBJECT
 public:
     TBoxForm(Session& session, const WindowModes& modes, QWidget* parent = nullptr);
@@ -25,11 +19,6 @@ public:
     // database fails.
     std::optional<print::Report> boxReport();
     void print();
-
-private:
-    Session& m_session;
-    QDateEdit* m_from;
-    QDateEdit* m_to;
 };
 
 }  // namespace tavrix::ui

@@ -1,19 +1,14 @@
 #pragma once
 
-#include <QDialog>
 #include <optional>
 
-#include "accounts/AccountStatement.h"
+#include "core/Guid.h"
 #include "print/Report.h"
+#include "ui/accounts/AccountWindows.h"
+#include "ui/print/ReportWindow.h"
 
-class QCheckBox;
-class QDateEdit;
 class QLineEdit;
 class QPushButton;
-
-namespace tavrix {
-struct Session;
-}
 
 namespace tavrix::ui {
 
@@ -22,7 +17,7 @@ struct WindowModes;
 
 // "تقرير مورد زبون": prints the documents and payments of a supplier and the customer
 // account linked to it, with the net amount between them.
-class TRep_Connect_Form : public QDialog {
+class TRep_Connect_Form : public ReportWindow {
     Q_OBJECT
 public:
     TRep_Connect_Form(Session& session, const WindowModes& modes, QWidget* parent = nullptr);
@@ -35,17 +30,11 @@ public:
 private:
     void reset();
     void showLinkedCustomer(const Guid& supplier);
-    StatementInvoices chosenInvoices() const;
 
-    Session& m_session;
     LookupField* m_name;
     QLineEdit* m_customer;
     QLineEdit* m_customerGuid;
-    QDateEdit* m_from;
-    QDateEdit* m_to;
-    QCheckBox* m_cash;
-    QCheckBox* m_credit;
-    QCheckBox* m_payments;
+    std::optional<StatementKindBoxes> m_kinds;
     QPushButton* m_print;
 };
 

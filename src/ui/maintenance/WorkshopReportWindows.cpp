@@ -25,8 +25,6 @@ QComboBox* stateBox(QWidget* parent) {
     return box;
 }
 
-reports::ReportTable tableOf(const WorkshopReportTable& t) { return {t.header, t.rows, t.numberColumns}; }
-
 }  // namespace
 
 // --- TStat_Con_Form -------------------------------------------------------------------
@@ -50,7 +48,7 @@ std::optional<print::Report> TStat_Con_Form::report() {
     CardsByState data;
     if (!compute([&] { data = WorkshopReports(db()).cardsByState(m_state->currentIndex()); })) return std::nullopt;
     if (data.cards.isEmpty()) return std::nullopt;
-    keepTable(tableOf(cardsByStateTable(data)));
+    keepTable(cardsByStateTable(data));
     return cardsByStateForm(data);
 }
 
@@ -66,8 +64,7 @@ TRepFane_Form::TRepFane_Form(Session& session, const WindowModes&, QWidget* pare
     m_technician = new LookupField(this, QStringLiteral("TSupName"), QStringLiteral("SupGuid"),
                                    card_lookups::technicians(db()));
     addField(m_technician, tr("اسم الفني"), 0);
-    m_from = addDate(QStringLiteral("FromD"), tr("من تاريخ"), 1, 0);
-    m_to = addDate(QStringLiteral("ToD"), tr("الى تاريخ"), 1, 2);
+    addPeriod(1);
     QPushButton* print = button(QStringLiteral("TeButton1"), tr("طباعة"));
     connect(print, &QPushButton::clicked, this, &TRepFane_Form::print);
     finish({print}, QStringLiteral("TeButton2"));
@@ -76,8 +73,7 @@ TRepFane_Form::TRepFane_Form(Session& session, const WindowModes&, QWidget* pare
 void TRepFane_Form::showEvent(QShowEvent* event) {
     m_technician->clearChoice();
     m_technician->clear();
-    m_from->setDate(QDate::currentDate());
-    m_to->setDate(QDate::currentDate());
+    resetPeriod();
     ReportWindow::showEvent(event);
 }
 
@@ -90,7 +86,7 @@ std::optional<print::Report> TRepFane_Form::report() {
         }))
         return std::nullopt;
     if (data.rows.isEmpty()) return std::nullopt;
-    keepTable(tableOf(technicianDuesTable(data)));
+    keepTable(technicianDuesTable(data));
     return technicianDuesForm(data);
 }
 
@@ -106,8 +102,7 @@ TCostomer_Work_Prent::TCostomer_Work_Prent(Session& session, const WindowModes&,
     m_customer = new LookupField(this, QStringLiteral("TSupName"), QStringLiteral("SupGuid"),
                                  catalogue::lookups::counterpartiesByNumberOrName(db(), catalogue::CounterpartyKind::Customer));
     addField(m_customer, tr("اسم الزبون"), 0);
-    m_from = addDate(QStringLiteral("FromD"), tr("من تاريخ"), 1, 0);
-    m_to = addDate(QStringLiteral("ToD"), tr("الى تاريخ"), 1, 2);
+    addPeriod(1);
     m_state = stateBox(this);
     addField(m_state, tr("حالة العمل"), 2);
     QPushButton* print = button(QStringLiteral("TeButton1"), tr("طباعة"));
@@ -118,8 +113,7 @@ TCostomer_Work_Prent::TCostomer_Work_Prent(Session& session, const WindowModes&,
 void TCostomer_Work_Prent::showEvent(QShowEvent* event) {
     m_customer->clearChoice();
     m_customer->clear();
-    m_from->setDate(QDate::currentDate());
-    m_to->setDate(QDate::currentDate());
+    resetPeriod();
     m_state->setCurrentIndex(int(CardState::Waiting));
     ReportWindow::showEvent(event);
 }
@@ -132,7 +126,7 @@ std::optional<print::Report> TCostomer_Work_Prent::report() {
             data = WorkshopReports(db()).customerWorks(customer, m_from->date(), m_to->date(), m_state->currentIndex());
         }))
         return std::nullopt;
-    keepTable(tableOf(customerWorksTable(data)));
+    keepTable(customerWorksTable(data));
     return customerWorksForm(data);
 }
 
@@ -164,8 +158,7 @@ TRep2_Partes_Form::TRep2_Partes_Form(Session& session, const WindowModes&, QWidg
     connect(m_materialName, &QLineEdit::textEdited, m_materialGuid, &QLineEdit::clear);
     connect(m_materialName, &QLineEdit::returnPressed, this, &TRep2_Partes_Form::pickMaterial);
     connect(pick, &QToolButton::clicked, this, &TRep2_Partes_Form::pickMaterial);
-    m_from = addDate(QStringLiteral("FromD"), tr("من تاريخ"), 1, 0);
-    m_to = addDate(QStringLiteral("ToD"), tr("الى تاريخ"), 1, 2);
+    addPeriod(1);
     QPushButton* print = button(QStringLiteral("TeButton1"), tr("طباعة"));
     connect(print, &QPushButton::clicked, this, &TRep2_Partes_Form::print);
     finish({print}, QStringLiteral("TeButton2"));
@@ -173,8 +166,7 @@ TRep2_Partes_Form::TRep2_Partes_Form(Session& session, const WindowModes&, QWidg
 
 void TRep2_Partes_Form::showEvent(QShowEvent* event) {
     setMaterial(Guid(), QString());
-    m_from->setDate(QDate::currentDate());
-    m_to->setDate(QDate::currentDate());
+    resetPeriod();
     ReportWindow::showEvent(event);
 }
 
@@ -199,7 +191,7 @@ std::optional<print::Report> TRep2_Partes_Form::report() {
         }))
         return std::nullopt;
     if (data.rows.isEmpty()) return std::nullopt;
-    keepTable(tableOf(partExpensesTable(data)));
+    keepTable(partExpensesTable(data));
     return partExpensesForm(data);
 }
 
@@ -212,23 +204,21 @@ void TRep2_Partes_Form::print() {
 TWinn_S_Form::TWinn_S_Form(Session& session, const WindowModes&, QWidget* parent)
     : ReportWindow(session, QStringLiteral("TWinn_S_Form"), tr("تقرير بارباح الصيانة"), parent) {
     resize(480, 130);
-    m_from = addDate(QStringLiteral("FromD"), tr("من تاريخ"), 0, 0);
-    m_to = addDate(QStringLiteral("ToD"), tr("الى تاريخ"), 0, 2);
+    addPeriod(0);
     QPushButton* print = button(QStringLiteral("TeButton1"), tr("طباعة"));
     connect(print, &QPushButton::clicked, this, &TWinn_S_Form::print);
     finish({print}, QStringLiteral("TeButton2"));
 }
 
 void TWinn_S_Form::showEvent(QShowEvent* event) {
-    m_from->setDate(QDate::currentDate());
-    m_to->setDate(QDate::currentDate());
+    resetPeriod();
     ReportWindow::showEvent(event);
 }
 
 std::optional<print::Report> TWinn_S_Form::report() {
     WorkshopProfit data;
     if (!compute([&] { data = WorkshopReports(db()).profit(m_from->date(), m_to->date()); })) return std::nullopt;
-    keepTable(tableOf(workshopProfitTable(data)));
+    keepTable(workshopProfitTable(data));
     return workshopProfitForm(data);
 }
 

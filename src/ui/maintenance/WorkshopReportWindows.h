@@ -3,7 +3,7 @@
 // The workshop's report windows: each asks for its parameters, previews its report on
 // "طباعة" and closes on "خروج". The rows come from WorkshopReports.
 #include "maintenance/WorkshopReports.h"
-#include "ui/reports/ReportWindows.h"
+#include "ui/print/ReportWindow.h"
 
 #include <optional>
 
@@ -43,7 +43,6 @@ protected:
 
 private:
     LookupField* m_technician;
-    QDateEdit *m_from, *m_to;
 };
 
 // "اعمال الزبون": a customer's cards with the parts replaced and the works done.
@@ -60,7 +59,6 @@ protected:
 
 private:
     LookupField* m_customer;
-    QDateEdit *m_from, *m_to;
     QComboBox* m_state;
 };
 
@@ -81,7 +79,6 @@ protected:
 
 private:
     QLineEdit *m_materialName, *m_materialGuid;
-    QDateEdit *m_from, *m_to;
 };
 
 // "تقرير بارباح الصيانة": the workshop's profit of a period.
@@ -96,7 +93,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QDateEdit *m_from, *m_to;
 };
 
 }  // namespace tavrix::ui

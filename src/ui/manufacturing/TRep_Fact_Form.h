@@ -1,12 +1,6 @@
 #pragma once
 
-#include <QDialog>
-
-class QDateEdit;
-
-namespace tavrix {
-struct Session;
-}
+#include "ui/print/ReportWindow.h"
 
 namespace tavrix::ui {
 
@@ -15,7 +9,7 @@ struct WindowModes;
 
 // "تقرير عمليات التصنيع": the conversions of a period (optionally those that made one
 // material), previewed.
-class TRep_Fact_Form : public QDialog {
+class TRep_Fact_Form : public ReportWindow {
     Q_OBJECT
 public:
     TRep_Fact_Form(Session& session, const WindowModes& modes, QWidget* parent = nullptr);
@@ -29,10 +23,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    Session& m_session;
     LookupField* m_material = nullptr;
-    QDateEdit* m_from = nullptr;
-    QDateEdit* m_to = nullptr;
 };
 
 }  // namespace tavrix::ui

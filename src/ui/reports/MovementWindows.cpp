@@ -17,11 +17,6 @@ using namespace tavrix::reports;
 
 namespace {
 
-void today(QDateEdit* from, QDateEdit* to) {
-    from->setDate(QDate::currentDate());
-    to->setDate(QDate::currentDate());
-}
-
 void clearField(LookupField* f) {
     f->clearChoice();
     f->clear();
@@ -36,11 +31,8 @@ std::optional<Guid> chosen(const LookupField* field) {
 TMovMat_Form::TMovMat_Form(Session& session, const WindowModes&, QWidget* parent)
     : ReportWindow(session, QStringLiteral("TMovMat_Form"), tr("حركة المادة"), parent) {
     resize(560, 200);
-    m_from = addDate(QStringLiteral("FromD"), tr("من تاريخ"), 0, 0);
-    m_to = addDate(QStringLiteral("ToD"), tr("الى تاريخ"), 0, 2);
-    m_material = new LookupField(this, QStringLiteral("MatName"), QStringLiteral("MatGuid"),
-                                 catalogue::lookups::materialsByCode(db()));
-    addField(m_material, tr("اسم المادة"), 1);
+    addPeriod(0);
+    m_material = addMaterial(1);
     m_depot = addDepot(2);
     QPushButton* print = button(QStringLiteral("TeButton1"), tr("طباعة"));
     connect(print, &QPushButton::clicked, this, &TMovMat_Form::print);
@@ -48,7 +40,7 @@ TMovMat_Form::TMovMat_Form(Session& session, const WindowModes&, QWidget* parent
 }
 
 void TMovMat_Form::showEvent(QShowEvent* event) {
-    today(m_from, m_to);
+    resetPeriod();
     clearField(m_material);
     ReportWindow::showEvent(event);
 }
@@ -72,8 +64,7 @@ void TMovMat_Form::print() {
 TMaterMovone::TMaterMovone(Session& session, const WindowModes&, QWidget* parent)
     : ReportWindow(session, QStringLiteral("TMaterMovone"), tr("حركة مادة واحدة"), parent) {
     resize(560, 170);
-    m_from = addDate(QStringLiteral("FromD"), tr("من تاريخ"), 0, 0);
-    m_to = addDate(QStringLiteral("ToD"), tr("الى تاريخ"), 0, 2);
+    addPeriod(0);
     m_material = new LookupField(this, QStringLiteral("MatName"), QStringLiteral("MatGuid"),
                                  catalogue::lookups::materialsByName(db()));
     addField(m_material, tr("اسم المادة"), 1);
@@ -83,7 +74,7 @@ TMaterMovone::TMaterMovone(Session& session, const WindowModes&, QWidget* parent
 }
 
 void TMaterMovone::showEvent(QShowEvent* event) {
-    today(m_from, m_to);
+    resetPeriod();
     clearField(m_material);
     ReportWindow::showEvent(event);
 }
@@ -108,15 +99,14 @@ void TMaterMovone::print() {
 TMaterMoveingP::TMaterMoveingP(Session& session, const WindowModes&, QWidget* parent)
     : ReportWindow(session, QStringLiteral("TMaterMoveingP"), tr("حركة المواد"), parent) {
     resize(480, 130);
-    m_from = addDate(QStringLiteral("FromD"), tr("من تاريخ"), 0, 0);
-    m_to = addDate(QStringLiteral("ToD"), tr("الى تاريخ"), 0, 2);
+    addPeriod(0);
     QPushButton* print = button(QStringLiteral("TeButton1"), tr("طباعة"));
     connect(print, &QPushButton::clicked, this, &TMaterMoveingP::print);
     finish({print}, QStringLiteral("TeButton2"));
 }
 
 void TMaterMoveingP::showEvent(QShowEvent* event) {
-    today(m_from, m_to);
+    resetPeriod();
     ReportWindow::showEvent(event);
 }
 
@@ -135,8 +125,7 @@ void TMaterMoveingP::print() {
 TMaxMovement_Form::TMaxMovement_Form(Session& session, const WindowModes&, QWidget* parent)
     : ReportWindow(session, QStringLiteral("TMaxMovement_Form"), tr("تقرير باكثر/اقل حركة للمواد"), parent) {
     resize(620, 520);
-    m_from = addDate(QStringLiteral("FromD"), tr("من تاريخ"), 0, 0);
-    m_to = addDate(QStringLiteral("ToD"), tr("حتى تاريخ"), 0, 2);
+    addPeriod(0, tr("حتى تاريخ"));
     m_grid = makeReportGrid(this, QStringLiteral("stmat"),
                             {QString(), tr("اسم المادة"), tr("الكمية المباعة"), QStringLiteral("matguid")}, {3});
     m_grid->setColumnWidth(0, 50);
@@ -154,7 +143,7 @@ TMaxMovement_Form::TMaxMovement_Form(Session& session, const WindowModes&, QWidg
 }
 
 void TMaxMovement_Form::showEvent(QShowEvent* event) {
-    today(m_from, m_to);
+    resetPeriod();
     ReportWindow::showEvent(event);
 }
 

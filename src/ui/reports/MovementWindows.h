@@ -24,7 +24,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QDateEdit *m_from, *m_to;
     LookupField *m_material, *m_depot;
 };
 
@@ -40,7 +39,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QDateEdit *m_from, *m_to;
     LookupField* m_material;
 };
 
@@ -56,7 +54,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QDateEdit *m_from, *m_to;
 };
 
 // "تقرير باكثر/اقل حركة للمواد": materials by quantity sold, in the grid stmat.
@@ -72,7 +69,6 @@ protected:
 
 private:
     void fill();
-    QDateEdit *m_from, *m_to;
     EditGrid* m_grid;
     QList<reports::MostSoldRow> m_rows;
 };

@@ -25,8 +25,7 @@ using namespace tavrix::reports;
 TPDay::TPDay(Session& session, const WindowModes& modes, QWidget* parent)
     : ReportWindow(session, QStringLiteral("TPDay"), tr("تقرير شامل بالمشتريات"), parent), m_mode(modes.reportMode) {
     resize(900, 560);
-    m_from = addDate(QStringLiteral("FromDate"), tr("من تاريخ"), 0, 0);
-    m_to = addDate(QStringLiteral("ToDate"), tr("الى تاريخ"), 0, 2);
+    addPeriod(0, QString(), QStringLiteral("FromDate"), QStringLiteral("ToDate"));
     m_status = makeStatusBox(this);
     m_status->hide();
     m_body = new QWidget(this);
@@ -56,8 +55,7 @@ void TPDay::showTableOf(const TradeCrossData& data) {
 }
 
 void TPDay::showEvent(QShowEvent* event) {
-    m_from->setDate(QDate::currentDate());
-    m_to->setDate(QDate::currentDate());
+    resetPeriod();
     m_status->setCurrentIndex(0);
     ReportWindow::showEvent(event);
 }
@@ -80,16 +78,14 @@ bool TPDay::exportWorkbook() {
 TWininngs_Form::TWininngs_Form(Session& session, const WindowModes&, QWidget* parent)
     : ReportWindow(session, QStringLiteral("TWininngs_Form"), tr("تقرير بالارباح"), parent) {
     resize(480, 130);
-    m_from = addDate(QStringLiteral("FromD"), tr("من تاريخ"), 0, 0);
-    m_to = addDate(QStringLiteral("ToD"), tr("الى تاريخ"), 0, 2);
+    addPeriod(0);
     QPushButton* print = button(QStringLiteral("TeButton1"), tr("طباعة"));
     connect(print, &QPushButton::clicked, this, &TWininngs_Form::print);
     finish({print}, QStringLiteral("TeButton2"));
 }
 
 void TWininngs_Form::showEvent(QShowEvent* event) {
-    m_from->setDate(QDate::currentDate());
-    m_to->setDate(QDate::currentDate());
+    resetPeriod();
     ReportWindow::showEvent(event);
 }
 

@@ -30,7 +30,6 @@ protected:
 private:
     void showTableOf(const reports::TradeCrossData& data);
     int m_mode;
-    QDateEdit *m_from, *m_to;
     QComboBox* m_status;
     EditGrid* m_grid = nullptr;
     QVBoxLayout* m_gridHolder = nullptr;
@@ -49,7 +48,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QDateEdit *m_from, *m_to;
 };
 
 // "تقرير سنوي بالمبيعات": every material's sales in a depot per month of a year.

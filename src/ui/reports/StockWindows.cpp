@@ -26,9 +26,7 @@ TAmountsPrintForm::TAmountsPrintForm(Session& session, const WindowModes&, QWidg
     : ReportWindow(session, QStringLiteral("TAmountsPrintForm"), tr("كميات المواد"), parent) {
     resize(520, 200);
     m_depot = addDepot(0);
-    m_material = new LookupField(this, QStringLiteral("MatName"), QStringLiteral("MatGuid"),
-                                 catalogue::lookups::materialsByCode(db()));
-    addField(m_material, tr("اسم المادة"), 1);
+    m_material = addMaterial(1);
     m_category = new LookupField(this, QStringLiteral("ConMatName"), QStringLiteral("conMatGuid"),
                                  catalogue::lookups::categoriesByNumberOrName(db()));
     addField(m_category, tr("اسم الصنف"), 2);

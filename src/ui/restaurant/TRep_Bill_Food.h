@@ -1,20 +1,13 @@
 #pragma once
 
-#include <QDialog>
-
-class QDateEdit;
-
-namespace tavrix {
-struct Session;
-}
+#include "ui/print/ReportWindow.h"
 
 namespace tavrix::ui {
 
-class LookupField;
 struct WindowModes;
 
 // "استعراض الفواتير": the food bills of a period with their lines and nets, previewed.
-class TRep_Bill_Food : public QDialog {
+class TRep_Bill_Food : public ReportWindow {
     Q_OBJECT
 public:
     TRep_Bill_Food(Session& session, const WindowModes& modes, QWidget* parent = nullptr);
@@ -27,11 +20,6 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* event) override;
-
-private:
-    Session& m_session;
-    QDateEdit* m_from = nullptr;
-    QDateEdit* m_to = nullptr;
 };
 
 }  // namespace tavrix::ui

@@ -1,12 +1,6 @@
 #pragma once
 
-#include <QDialog>
-
-class QDateEdit;
-
-namespace tavrix {
-struct Session;
-}
+#include "ui/print/ReportWindow.h"
 
 namespace tavrix::ui {
 
@@ -15,7 +9,7 @@ struct WindowModes;
 
 // "المبيعات بين تاريخين": the quantities of each dish sold on the food bills of a
 // period (optionally one dish), previewed.
-class TRep_Food_Amounts : public QDialog {
+class TRep_Food_Amounts : public ReportWindow {
     Q_OBJECT
 public:
     TRep_Food_Amounts(Session& session, const WindowModes& modes, QWidget* parent = nullptr);
@@ -30,10 +24,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    Session& m_session;
     LookupField* m_material = nullptr;
-    QDateEdit* m_from = nullptr;
-    QDateEdit* m_to = nullptr;
 };
 
 }  // namespace tavrix::ui
