@@ -382,11 +382,7 @@ QHash<Guid, double> strictQuantities(Database& db, const LineQuery& query, const
     std::unordered_map<Guid, double> sums;
     readLines(db, query, [&](const ReportLine& line) {
         Known scratch;
-        Known* k = &scratch;
-        if (line.materialKey >= 0) {
-            if (std::size_t(line.materialKey) >= known.size()) known.resize(std::size_t(line.materialKey) + 1);
-            k = &known[std::size_t(line.materialKey)];
-        }
+        Known* k = &materialSlot(known, line, scratch);
         if (!k->resolved) {
             const auto m = index.constFind(line.material);
             k->units = m == index.constEnd() ? nullptr : &materials[*m].units;

@@ -88,6 +88,15 @@ private:
     std::vector<qsizetype> m_known;
 };
 
+// What a caller keeps per material of a read, in `slots` by the line's materialKey
+// (grown as needed); a line whose material is NULL gets `scratch`.
+template <typename Slot>
+Slot& materialSlot(std::vector<Slot>& slots, const ReportLine& line, Slot& scratch) {
+    if (line.materialKey < 0) return scratch;
+    if (std::size_t(line.materialKey) >= slots.size()) slots.resize(std::size_t(line.materialKey) + 1);
+    return slots[std::size_t(line.materialKey)];
+}
+
 // A line's factor remembered for the last unit and unit name met (per material): the
 // lines of a material mostly repeat their unit.
 class FactorMemo {

@@ -104,11 +104,7 @@ StockAtDate::StockAtDate(Database& db, const QDate& earliestDay, const QList<Gui
     std::vector<double> neverSums;
     readLines(db, query, [&](const ReportLine& line) {
         Known scratch;
-        Known* k = &scratch;
-        if (line.materialKey >= 0) {
-            if (std::size_t(line.materialKey) >= known.size()) known.resize(std::size_t(line.materialKey) + 1);
-            k = &known[std::size_t(line.materialKey)];
-        }
+        Known* k = &materialSlot(known, line, scratch);
         if (!k->resolved) {
             const auto u = unitsOf.constFind(line.material);
             k->units = u == unitsOf.constEnd() ? nullptr : &*u;
