@@ -137,6 +137,13 @@ QDate parseDate(QStringView text) {
     return d;
 }
 
+QDate dateOfColumn(const QVariant& v) {
+    if (v.isNull()) return {};
+    if (v.typeId() == QMetaType::QDate) return v.toDate();
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
+    return parseDate(v.toString().left(10));
+}
+
 QDate noDate() { return QDate(1800, 1, 1); }
 
 }  // namespace tavrix

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 
@@ -29,6 +30,9 @@ double roundHalfEven(double value, int decimals = 3);
 // Dates as the program shows and stores them: "yyyy-MM-dd".
 QString formatDate(const QDate& date);
 QDate parseDate(QStringView text);
+// A date as a database column hands it over: a date, a date and time's day, or a text
+// read by parseDate from its first ten characters; invalid for NULL.
+QDate dateOfColumn(const QVariant& value);
 // The date that stands for "no date" in expiry-date columns.
 QDate noDate();
 

@@ -22,17 +22,6 @@ QString noModel() { return tr("ادخل نوع القطعة"); }
 QString noNumber() { return tr("ادخل رقم البطاقة"); }
 }  // namespace search_messages
 
-namespace {
-
-QDate readDate(const QVariant& v) {
-    if (v.isNull()) return {};
-    if (v.typeId() == QMetaType::QDate) return v.toDate();
-    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
-    return parseDate(v.toString().left(10));
-}
-
-}  // namespace
-
 CardFilter CardSearch::filter(const CardSearchBoxes& b) {
     using namespace search_messages;
     if (b.byCustomer && b.customer.isNone()) throw UserError(noCustomer());
@@ -85,7 +74,7 @@ QList<FoundCard> CardSearch::find(const CardFilter& filter) {
     QList<FoundCard> cards;
     while (q.next())
         cards << FoundCard{q.value(0).toInt(), Guid::fromText(q.value(1).toString()),
-                           Guid::fromText(q.value(2).toString()), readDate(q.value(3)), readDate(q.value(4)),
+                           Guid::fromText(q.value(2).toString()), dateOfColumn(q.value(3)), dateOfColumn(q.value(4)),
                            q.value(5).toInt()};
     return cards;
 }

@@ -49,13 +49,6 @@ const QString kLimit = QStringLiteral(" LIMIT 1000");
 
 Guid guidOf(const QVariant& v) { return Guid::fromText(v.toString()); }
 
-QDate readDate(const QVariant& v) {
-    if (v.isNull()) return {};
-    if (v.typeId() == QMetaType::QDate) return v.toDate();
-    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
-    return parseDate(v.toString().left(10));
-}
-
 QTime readTime(const QVariant& v) {
     if (v.isNull()) return {};
     if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().time();
@@ -155,10 +148,10 @@ std::optional<LoadedCard> CardStore::load(const Guid& guid) {
     d.brand = guidOf(h.value(3));
     d.model = guidOf(h.value(4));
     d.problem = guidOf(h.value(5));
-    d.fromDate = readDate(h.value(6));
+    d.fromDate = dateOfColumn(h.value(6));
     d.time = readTime(h.value(7));
-    d.toDate = readDate(h.value(8));
-    d.deliveryDate = readDate(h.value(9));
+    d.toDate = dateOfColumn(h.value(8));
+    d.deliveryDate = dateOfColumn(h.value(9));
     d.payment = h.value(10).toInt();
     d.workStat = h.value(11).toInt();
     card.closed = h.value(12).toInt() != 0;

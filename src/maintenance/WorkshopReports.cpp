@@ -18,13 +18,6 @@ namespace {
 
 Guid guidOf(const QVariant& v) { return Guid::fromText(v.toString()); }
 
-QDate dateOf(const QVariant& v) {
-    if (v.isNull()) return {};
-    if (v.typeId() == QMetaType::QDate) return v.toDate();
-    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
-    return parseDate(v.toString().left(10));
-}
-
 // A sum of figures with at most three decimals, without the binary noise of adding.
 double money(const QVariant& v) { return roundHalfEven(roundHalfEven(v.toDouble(), 6), 3) + 0.0; }
 
@@ -69,7 +62,7 @@ CardsByState WorkshopReports::cardsByState(int state) {
                             {state});
     while (q.next())
         out.cards << CardByState{q.value(0).toInt(), guidOf(q.value(1)), q.value(2).toString().trimmed(),
-                                 dateOf(q.value(3))};
+                                 dateOfColumn(q.value(3))};
     return out;
 }
 
@@ -183,7 +176,7 @@ CustomerWorks WorkshopReports::customerWorks(const Guid& customer, const QDate& 
             card.fault = q.value(3).toString().trimmed();
             card.wings = q.value(4).toDouble() + 0.0;
             card.state = q.value(5).toInt();
-            card.date = dateOf(q.value(6));
+            card.date = dateOfColumn(q.value(6));
             index.insert(card.guid, out.cards.size());
             out.cards << card;
         }

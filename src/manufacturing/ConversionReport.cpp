@@ -13,13 +13,6 @@ namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("ConversionReport", text); }
 
-QDate readDate(const QVariant& v) {
-    if (v.isNull()) return {};
-    if (v.typeId() == QMetaType::QDate) return v.toDate();
-    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
-    return parseDate(v.toString().left(10));
-}
-
 }  // namespace
 
 QString noConversionsMessage() { return tr("لا يوجدبيانات لعرضها"); }
@@ -51,7 +44,7 @@ ConversionReportData conversionReport(Database& db, const QDate& from, const QDa
         ConversionReportRow r;
         r.serial = int(data.rows.size()) + 1;
         r.num = q.value(0).toInt();
-        r.date = readDate(q.value(1));
+        r.date = dateOfColumn(q.value(1));
         r.raw = Guid::fromText(q.value(2).toString());
         r.rawName = q.value(3).toString().trimmed();
         r.rawAmount = q.value(4).toDouble();

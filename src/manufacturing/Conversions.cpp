@@ -31,13 +31,6 @@ namespace {
 
 Guid guidOf(const QVariant& v) { return Guid::fromText(v.toString()); }
 
-QDate readDate(const QVariant& v) {
-    if (v.isNull()) return {};
-    if (v.typeId() == QMetaType::QDate) return v.toDate();
-    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
-    return parseDate(v.toString().left(10));
-}
-
 bool exists(Database& db, const QString& table, const Guid& key) {
     return !key.isNone() &&
            db.exec(QStringLiteral("SELECT 1 FROM %1 WHERE guid = ?").arg(table), {key}).next();
@@ -133,7 +126,7 @@ std::optional<Conversion> Conversions::find(const Guid& conversion) {
                             {conversion});
     if (!q.next()) return std::nullopt;
     return Conversion{conversion,           q.value(0).toInt(),     guidOf(q.value(1)), guidOf(q.value(2)),
-                      readDate(q.value(3)), q.value(4).toDouble(),  q.value(5).toDouble(),
+                      dateOfColumn(q.value(3)), q.value(4).toDouble(),  q.value(5).toDouble(),
                       guidOf(q.value(6)),   guidOf(q.value(7))};
 }
 

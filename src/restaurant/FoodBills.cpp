@@ -36,13 +36,6 @@ constexpr int kMaxRows = 99;
 
 Guid guidOf(const QVariant& v) { return Guid::fromText(v.toString()); }
 
-QDate readDate(const QVariant& v) {
-    if (v.isNull()) return {};
-    if (v.typeId() == QMetaType::QDate) return v.toDate();
-    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
-    return parseDate(v.toString().left(10));
-}
-
 QVariant text(const QString& s) { return QVariant(s.isNull() ? QStringLiteral("") : s); }
 
 // A figure of a line or of the bill: a number within the shop's bounds, not below 0.
@@ -94,7 +87,7 @@ std::optional<LoadedFoodBill> FoodBills::load(const Guid& bill) {
         b.num = q.value(1).toInt();
         b.customer = guidOf(q.value(2));
         b.customerName = q.value(3).toString().trimmed();
-        b.date = readDate(q.value(4));
+        b.date = dateOfColumn(q.value(4));
         b.table = q.value(5).toInt();
         b.isOpen = q.value(6).toInt();
         b.isTravel = q.value(7).toInt();

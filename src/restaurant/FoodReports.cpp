@@ -33,13 +33,6 @@ namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("FoodReports", text); }
 
-QDate readDate(const QVariant& v) {
-    if (v.isNull()) return {};
-    if (v.typeId() == QMetaType::QDate) return v.toDate();
-    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
-    return parseDate(v.toString().left(10));
-}
-
 QString marks(qsizetype n) {
     QStringList m(n, QStringLiteral("?"));
     return m.join(QStringLiteral(", "));
@@ -230,7 +223,7 @@ FoodBillsData foodBillsReport(Database& db, const QDate& from, const QDate& to) 
             const QString key = q.value(0).toString();
             b.guid = Guid::fromText(key);
             b.num = q.value(1).toInt();
-            b.date = readDate(q.value(2));
+            b.date = dateOfColumn(q.value(2));
             b.customerName = q.value(3).toString().trimmed();
             b.table = q.value(4).toInt();
             b.discount = q.value(5).toDouble();

@@ -43,13 +43,6 @@ namespace {
 
 using Dialog = InvoiceCheckError::Dialog;
 
-QDate readDate(const QVariant& v) {
-    if (v.isNull()) return {};
-    if (v.typeId() == QMetaType::QDate) return v.toDate();
-    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
-    return parseDate(v.toString().left(10));
-}
-
 Guid guidOf(const QVariant& v) { return Guid::fromText(v.toString()); }
 
 // Text bound as text: an empty value is stored as '' rather than NULL, which a
@@ -203,9 +196,9 @@ std::optional<LoadedInvoice> InvoiceStore::load(const Guid& guid) {
     doc.typef = h.value(2).toInt();
     d.counterparty = guidOf(h.value(3));
     d.depot = guidOf(h.value(4));
-    d.orderDate = readDate(h.value(5));
-    d.validDate = readDate(h.value(6));
-    d.date = readDate(h.value(7));
+    d.orderDate = dateOfColumn(h.value(5));
+    d.validDate = dateOfColumn(h.value(6));
+    d.date = dateOfColumn(h.value(7));
     d.discountAmount = h.value(8).toDouble();
     d.po = h.value(9).toDouble();
     d.discountPercent = h.value(10).toDouble();
@@ -243,7 +236,7 @@ std::optional<LoadedInvoice> InvoiceStore::load(const Guid& guid) {
         line.depot = guidOf(q.value(7));
         line.currency = guidOf(q.value(8));
         line.rate = q.value(9).isNull() ? 1.0 : q.value(9).toDouble();
-        const QDate vald = readDate(q.value(10));
+        const QDate vald = dateOfColumn(q.value(10));
         if (vald.isValid() && vald != noDate()) line.validity = vald;
         line.gift = q.value(11).toDouble();
         l.materialName = q.value(12).toString().trimmed();

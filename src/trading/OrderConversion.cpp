@@ -17,13 +17,6 @@ namespace {
 
 Guid keyOf(const QVariant& v) { return Guid::fromText(v.toString()); }
 
-QDate dateOf(const QVariant& v) {
-    if (v.isNull()) return {};
-    if (v.typeId() == QMetaType::QDate) return v.toDate();
-    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
-    return parseDate(v.toString().left(10));
-}
-
 }  // namespace
 
 void InvoiceStore::requireOrderPermission(DocumentKind kind, const Guid& user) {
@@ -46,7 +39,7 @@ QList<InvoiceStore::ListedDocument> InvoiceStore::list(DocumentKind kind,
     QList<ListedDocument> result;
     while (q.next())
         result << ListedDocument{keyOf(q.value(0)), q.value(1).toInt(), q.value(2).toString().trimmed(),
-                                 dateOf(q.value(3)), keyOf(q.value(4)), keyOf(q.value(5))};
+                                 dateOfColumn(q.value(3)), keyOf(q.value(4)), keyOf(q.value(5))};
     return result;
 }
 

@@ -49,13 +49,6 @@ Guid guidOf(const QVariant& v) { return Guid::fromText(v.toString()); }
 
 QVariant text(const QString& s) { return QVariant(s.isNull() ? QStringLiteral("") : s); }
 
-QDate readDate(const QVariant& v) {
-    if (v.isNull()) return {};
-    if (v.typeId() == QMetaType::QDate) return v.toDate();
-    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
-    return parseDate(v.toString().left(10));
-}
-
 QString marks(qsizetype n) {
     QStringList m;
     for (qsizetype i = 0; i < n; ++i) m << QStringLiteral("?");
@@ -314,7 +307,7 @@ SavedTransfer TransferStore::write(const TransferDraft& d, const Guid& user) {
             // it (a price, a gift, another currency) is written again.
             const bool plain = q.value(8).toDouble() == 0 && q.value(9).toDouble() == 0 &&
                                q.value(10).toDouble() == 0 && q.value(11).toDouble() == 1 &&
-                               guidOf(q.value(12)).isNone() && readDate(q.value(13)) == noDate();
+                               guidOf(q.value(12)).isNone() && dateOfColumn(q.value(13)) == noDate();
             if (!plain) l.unitName = QStringLiteral("\x01");  // never equal: rewritten below
             auto& lines = legLines[leg];
             if (lines.count(num) || !lineNumbers.contains(num))
@@ -388,7 +381,7 @@ std::optional<LoadedTransfer> TransferStore::load(const Guid& guid) {
     t.num = h.value(0).toInt();
     t.source = guidOf(h.value(1));
     t.destination = guidOf(h.value(2));
-    t.date = readDate(h.value(3));
+    t.date = dateOfColumn(h.value(3));
     t.notes = h.value(4).toString().trimmed();
     t.sourceName = h.value(5).toString().trimmed();
     t.destinationName = h.value(6).toString().trimmed();
@@ -454,7 +447,7 @@ QList<TransferListRow> TransferStore::list() {
     QSqlQuery q = m_db.exec(QStringLiteral("SELECT guid, num, datetrans, DepGuid1, DepGuid2 FROM Au00Trans "
                                            "ORDER BY num, guid"));
     while (q.next())
-        rows << TransferListRow{guidOf(q.value(0)), q.value(1).toInt(), readDate(q.value(2)),
+        rows << TransferListRow{guidOf(q.value(0)), q.value(1).toInt(), dateOfColumn(q.value(2)),
                                 guidOf(q.value(3)), guidOf(q.value(4))};
     return rows;
 }
