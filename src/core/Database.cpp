@@ -4,13 +4,16 @@
 #include "core/PrivateFiles.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlError>
 #include <QStorageInfo>
+#include <QThread>
 #include <QUrl>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 
@@ -145,7 +148,7 @@ void Database::applySessionSettings() {
     if (m_readOnly) {
         execDirect(QStringLiteral("PRAGMA busy_timeout=10000"));
     } else if (engine() == Engine::Sqlite) {
-        execDirect(QStringLiteral("PRAGMA journal_mode=WAL"));
+        turnOnWriteAheadLog();
         execDirect(QStringLiteral("PRAGMA synchronous=FULL"));
         execDirect(QStringLiteral("PRAGMA busy_timeout=10000"));
         // A page cache of up to 32 MB (the default is 2 MB): a unit of work that writes
@@ -156,6 +159,25 @@ void Database::applySessionSettings() {
         execDirect(QStringLiteral("SET client_min_messages = warning"));
         execDirect(QStringLiteral("SET lock_timeout = '15s'"));
         execDirect(QStringLiteral("SET idle_in_transaction_session_timeout = '10min'"));
+    }
+}
+
+void Database::turnOnWriteAheadLog() {
+    // Several workstations opening a new file at the same moment all turn it to the
+    // write-ahead log. The change reads the file's header and then writes it; SQLite
+    // refuses such an upgrade at once, without the busy timeout, while another
+    // connection does the same, so the change is tried again for as long as the
+    // busy timeout would have waited.
+    QElapsedTimer waited;
+    waited.start();
+    for (int attempt = 1;; ++attempt) {
+        try {
+            execDirect(QStringLiteral("PRAGMA journal_mode=WAL"));
+            return;
+        } catch (const DbError& e) {
+            if (!m_dialect->isRetryable(e) || waited.elapsed() > 10000) throw;
+            QThread::msleep(std::min(5 * attempt, 100));
+        }
     }
 }
 

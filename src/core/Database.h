@@ -80,6 +80,7 @@ public:
 
 private:
     void applySessionSettings();
+    void turnOnWriteAheadLog();
     Database(QString connectionName, std::unique_ptr<Dialect> dialect, ConnectionSettings settings,
              QString catalog);
 
