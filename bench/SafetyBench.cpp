@@ -59,7 +59,9 @@ void benchSafety(Database& db, const QString& engine, const QString& tempDir) {
     int failed = 0;
     const double loadBefore = loadAverage();
     QList<safety::CheckFinding> findings;
-    const Span integrity = timed([&] { findings << safety::checkIntegrity(db); });
+    const Span integrity = timed([&] { findings << safety::checkIntegrity(db, safety::IntegrityDepth::Quick); });
+    const Span fullIntegrity =
+        timed([&] { findings << safety::checkIntegrity(db, safety::IntegrityDepth::Full); });
     Span schemaStep, sums, balances, orphans;
     {
         ReadSnapshot snapshot(db);
@@ -85,11 +87,12 @@ void benchSafety(Database& db, const QString& engine, const QString& tempDir) {
     std::printf("safety-bench engine=%s load=%.1f-%.1f check_failed=%d\n"
                 "  check wall_s=%.1f cpu_s=%.1f (integrity %.1f/%.1f, schema %.1f/%.1f, stock-sums %.1f/%.1f, "
                 "stock-balances %.1f/%.1f, orphan-lines %.1f/%.1f)\n"
+                "  check_full_integrity wall_s=%.1f cpu_s=%.1f\n"
                 "  backup wall_s=%.1f cpu_s=%.1f mb=%.0f progress_updates=%d\n"
                 "  restore_with_safety_backup wall_s=%.1f cpu_s=%.1f\n",
                 qPrintable(engine), loadBefore, loadAverage(), failed, check.wall, check.cpu, integrity.wall,
                 integrity.cpu, schemaStep.wall, schemaStep.cpu, sums.wall, sums.cpu, balances.wall, balances.cpu,
-                orphans.wall, orphans.cpu, backup.wall, backup.cpu, double(QFileInfo(file).size()) / 1e6, updates,
+                orphans.wall, orphans.cpu, fullIntegrity.wall, fullIntegrity.cpu, backup.wall, backup.cpu, double(QFileInfo(file).size()) / 1e6, updates,
                 restore.wall, restore.cpu);
     std::fflush(stdout);
 }

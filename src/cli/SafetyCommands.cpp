@@ -75,13 +75,15 @@ int restore(CliContext& ctx) {
     return 0;
 }
 
+// check [--full]
 int check(CliContext& ctx) {
+    const IntegrityDepth depth = ctx.takeFlag(QStringLiteral("full")) ? IntegrityDepth::Full : IntegrityDepth::Quick;
     if (!ctx.noArgumentsLeft()) return 2;
     Database* db = ctx.database();
     if (!db) return 1;
     QList<QStringList> rows;
     bool ok = true;
-    for (const CheckFinding& f : checkData(*db)) {
+    for (const CheckFinding& f : checkData(*db, depth)) {
         rows << QStringList{f.invariant, f.ok ? QStringLiteral("ok") : QStringLiteral("fail"), QString::number(f.count),
                             f.example};
         ok = ok && f.ok;
@@ -141,7 +143,10 @@ const Command kCommands[] = {
     {"backup", "[FILE]", "write a verified backup (default: BackUp/ and the name of today); prints the file", backup},
     {"restore", "FILE [--dry-run] [--disconnect-others]",
      "replace the data with a backup, all or nothing (--dry-run: only check the file and its copy)", restore},
-    {"check", "", "check the data: CSV invariant,status,count,example; exit 1 when one fails", check},
+    {"check", "[--full]",
+     "check the data: CSV invariant,status,count,example; exit 1 when one fails (--full: SQLite's integrity_check, "
+     "every row looked up in its indexes)",
+     check},
     {"repair", "schema|numbers|stock", "repair the schema, the document numbers or the stock balances; CSV of changes",
      repair},
     {"rollover", "[--date yyyy-MM-dd] [--user NAME]",

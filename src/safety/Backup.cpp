@@ -97,7 +97,7 @@ void checkCopyShape(Database& copy, const BackupManifest& manifest) {
 
 // The checks of an SQLite copy (a payload or a restored side copy).
 void verifySqliteCopy(Database& copy, const BackupManifest& manifest, bool countsToo, int expectedSchema) {
-    const CheckFinding integrity = checkIntegrity(copy);
+    const CheckFinding integrity = checkIntegrity(copy, IntegrityDepth::Full);
     if (!integrity.ok) throw Failed(tr("فحص سلامة النسخة: ") + integrity.example);
     if (countsToo)
         checkCopyShape(copy, manifest);

@@ -126,34 +126,24 @@ void eachSqliteInvoiceLine(Database& db, const std::function<void(const CountedL
 }
 
 // The kept stock sums recomputed from the lines as the StockLines view defines them,
-// on SQLite by one pass: the unit class by the exact texts of the unit keys, an empty
-// unit name after trimming spaces (SQL's TRIM), missing keys as the zero key, a header
-// without typef on the subtracting side.
-std::map<std::pair<QString, QString>, StockSumRow> sqliteLineSums(Database& db) {
-    // A unit key that is NULL equals nothing.
-    struct Units {
-        std::optional<QByteArray> u1, u2, u3;
-    };
-    QHash<QByteArray, Units> units;
-    {
+// on SQLite line by line from one pass: the unit class by the exact texts of the unit
+// keys, an empty unit name after trimming spaces (SQL's TRIM), missing keys as the zero
+// key, a header without typef on the subtracting side.
+class SqliteLineSums {
+public:
+    explicit SqliteLineSums(Database& db) : m_zero(Guid::zero().text().toUtf8()) {
         QSqlQuery q = db.stream(QStringLiteral("SELECT guid, u1guid, u2guid, u3guid FROM mat00"));
         auto text = [&](int c) -> std::optional<QByteArray> {
             if (q.value(c).isNull()) return std::nullopt;
             return q.value(c).toString().toUtf8();
         };
-        while (q.next()) units.insert(q.value(0).toString().toUtf8(), {text(1), text(2), text(3)});
+        while (q.next()) m_units.insert(q.value(0).toString().toUtf8(), {text(1), text(2), text(3)});
     }
-    const QByteArray zero = Guid::zero().text().toUtf8();
-    auto blank = [](const QByteArray& name) {
-        for (char c : name)
-            if (c != ' ') return false;
-        return true;
-    };
-    QHash<QByteArray, StockSumRow> sums;
-    eachSqliteInvoiceLine(db, [&](const CountedLine& l) {
-        const auto u = units.constFind(l.material);
+
+    void add(const CountedLine& l) {
+        const auto u = m_units.constFind(l.material);
         auto is = [&](const std::optional<QByteArray> Units::*key) {
-            return u != units.constEnd() && !l.unit.isNull() && (*u).*key && l.unit == *((*u).*key);
+            return u != m_units.constEnd() && !l.unit.isNull() && (*u).*key && l.unit == *((*u).*key);
         };
         int unitClass = 0;
         if (blank(l.unitName) || is(&Units::u1))
@@ -164,20 +154,83 @@ std::map<std::pair<QString, QString>, StockSumRow> sqliteLineSums(Database& db) 
             unitClass = 3;
         if (unitClass == 0) return;
         const double sign = l.typef == 0 && !l.typefNull ? 1.0 : -1.0;
-        QByteArray key = l.material.isNull() ? zero : l.material;
-        key += '|';
-        key += l.depot.isNull() ? zero : l.depot;
-        StockSumRow& row = sums[key];
+        m_key = l.material.isNull() ? m_zero : l.material;
+        m_key += '|';
+        m_key += l.depot.isNull() ? m_zero : l.depot;
+        StockSumRow& row = m_sums[m_key];
         (unitClass == 1 ? row.q1 : unitClass == 2 ? row.q2 : row.q3) += sign * l.amount;
         row.gifts += sign * l.gift;
-    });
-    std::map<std::pair<QString, QString>, StockSumRow> out;
-    for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
-        const qsizetype bar = it.key().indexOf('|');
-        out[{QString::fromUtf8(it.key().left(bar)), QString::fromUtf8(it.key().mid(bar + 1))}] = it.value();
     }
-    return out;
-}
+
+    std::map<std::pair<QString, QString>, StockSumRow> result() const {
+        std::map<std::pair<QString, QString>, StockSumRow> out;
+        for (auto it = m_sums.cbegin(); it != m_sums.cend(); ++it) {
+            const qsizetype bar = it.key().indexOf('|');
+            out[{QString::fromUtf8(it.key().left(bar)), QString::fromUtf8(it.key().mid(bar + 1))}] = it.value();
+        }
+        return out;
+    }
+
+private:
+    // A unit key that is NULL equals nothing.
+    struct Units {
+        std::optional<QByteArray> u1, u2, u3;
+    };
+    static bool blank(const QByteArray& name) {
+        for (char c : name)
+            if (c != ' ') return false;
+        return true;
+    }
+    QHash<QByteArray, Units> m_units;
+    QHash<QByteArray, StockSumRow> m_sums;
+    const QByteArray m_zero;
+    QByteArray m_key;
+};
+
+// The stock balances the lines make, line by line as the save counts them: each
+// line's base quantity with gift rounded to three decimals, then each pair's sum.
+class BalancesFromLines {
+public:
+    explicit BalancesFromLines(Database& db) {
+        QList<Guid> materials;
+        QSqlQuery m = db.exec(QStringLiteral("SELECT guid FROM mat00"));
+        while (m.next()) materials << Guid::fromText(m.value(0).toString());
+        m_units = readMaterialUnits(db, materials);
+    }
+
+    // A line with its keys as the database holds them.
+    void add(const QByteArray& material, const QByteArray& depot, const QByteArray& unit, double amount, double gift,
+             bool adds) {
+        const LineStock line{key(material), key(depot), key(unit), amount, gift};
+        const double base = baseQuantityWithGift(m_units, line);
+        (*pairSum(line.material, line.depot)) += adds ? base : -base;
+    }
+    // A pair's sum of lines that are already whole thousandths.
+    void addSum(const QByteArray& material, const QByteArray& depot, double sum) {
+        (*pairSum(key(material), key(depot))) += sum;
+    }
+
+    std::map<std::pair<Guid, Guid>, double> result() const {
+        std::map<std::pair<Guid, Guid>, double> out;
+        for (auto it = m_sums.cbegin(); it != m_sums.cend(); ++it) out[it.key()] += it.value();
+        for (auto& [pair, value] : out) value = roundHalfEven(value, 3);
+        return out;
+    }
+
+private:
+    // Each distinct text read into a key once.
+    const Guid& key(const QByteArray& text) {
+        auto it = m_keys.constFind(text);
+        if (it == m_keys.constEnd())
+            it = m_keys.insert(QByteArray(text.constData(), text.size()), Guid::fromText(QString::fromUtf8(text)));
+        return *it;
+    }
+    double* pairSum(const Guid& material, const Guid& depot) { return &m_sums[{material, depot}]; }
+
+    QHash<Guid, MaterialUnits> m_units;
+    QHash<QByteArray, Guid> m_keys;
+    QHash<std::pair<Guid, Guid>, double> m_sums;
+};
 
 // SQLite's full scans (integrity_check looks every row up in each of its table's
 // indexes; the grouped sums sort a million lines) go back to the file for most pages
@@ -215,6 +268,36 @@ private:
     bool m_set = false;
 };
 
+// quick_check leaves out whether the indexes hold what their tables hold. An index
+// that lost or gained entries shows in its count: each full index (a partial one
+// holds only some rows) is counted through its own pages against its table's rows.
+QStringList indexesMissingEntries(Database& db) {
+    QStringList problems;
+    std::map<QString, qint64> rows;
+    QSqlQuery indexes = db.exec(QStringLiteral(
+        "SELECT i.name, i.tbl_name FROM sqlite_master i WHERE i.type = 'index' AND "
+        "NOT EXISTS (SELECT 1 FROM pragma_index_list(i.tbl_name) l WHERE l.name = i.name AND l.partial) "
+        "ORDER BY i.tbl_name, i.name"));
+    while (indexes.next()) {
+        const QString index = indexes.value(0).toString();
+        const QString table = indexes.value(1).toString();
+        // The names come from the database's own catalog; identifiers cannot be bound.
+        auto counted = rows.find(table);
+        if (counted == rows.end())
+            counted = rows.emplace(table, db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 NOT INDEXED")
+                                                        .arg(quoted(table))).toLongLong()).first;
+        const qint64 entries =
+            db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 INDEXED BY %2").arg(quoted(table), quoted(index)))
+                .toLongLong();
+        if (entries != counted->second)
+            problems << QStringLiteral("index %1 holds %2 entries, its table %3 rows")
+                            .arg(index)
+                            .arg(entries)
+                            .arg(counted->second);
+    }
+    return problems;
+}
+
 }  // namespace
 
 QStringList storedTables(Database& db) {
@@ -238,13 +321,15 @@ QMap<QString, qint64> tableRowCounts(Database& db) {
     return counts;
 }
 
-CheckFinding checkIntegrity(Database& db) {
+CheckFinding checkIntegrity(Database& db, IntegrityDepth depth) {
     if (db.engine() == Engine::Sqlite) {
         WideCache cache(db);
         QStringList problems;
-        QSqlQuery q = db.exec(QStringLiteral("PRAGMA integrity_check"));
+        QSqlQuery q = db.exec(depth == IntegrityDepth::Full ? QStringLiteral("PRAGMA integrity_check")
+                                                             : QStringLiteral("PRAGMA quick_check"));
         while (q.next()) problems << q.value(0).toString();
         if (problems == QStringList{QStringLiteral("ok")}) problems.clear();
+        if (depth == IntegrityDepth::Quick && problems.isEmpty()) problems = indexesMissingEntries(db);
         return finding("integrity", problems.size(), problems.value(0));
     }
     qint64 failed = 0;
@@ -281,16 +366,19 @@ CheckFinding checkSchema(Database& db, int expectedVersion) {
     return finding("schema", count, example);
 }
 
-CheckFinding checkStockSums(Database& db) {
-    WideCache cache(db);
+namespace {
+
+std::map<std::pair<QString, QString>, StockSumRow> serverLineSums(Database& db) {
+    return readSums(db, QStringLiteral("SELECT matguid, depguid, "
+                                       "SUM(CASE WHEN unitclass = 1 THEN sign * amount ELSE 0 END), "
+                                       "SUM(CASE WHEN unitclass = 2 THEN sign * amount ELSE 0 END), "
+                                       "SUM(CASE WHEN unitclass = 3 THEN sign * amount ELSE 0 END), "
+                                       "SUM(CASE WHEN unitclass > 0 THEN sign * geft ELSE 0 END) "
+                                       "FROM StockLines GROUP BY matguid, depguid"));
+}
+
+CheckFinding compareStockSums(Database& db, const std::map<std::pair<QString, QString>, StockSumRow>& lines) {
     const auto kept = readSums(db, QStringLiteral("SELECT matguid, depguid, q1, q2, q3, gifts FROM StockSums00"));
-    const auto lines = db.engine() == Engine::Sqlite ? sqliteLineSums(db) : readSums(
-        db, QStringLiteral("SELECT matguid, depguid, "
-                           "SUM(CASE WHEN unitclass = 1 THEN sign * amount ELSE 0 END), "
-                           "SUM(CASE WHEN unitclass = 2 THEN sign * amount ELSE 0 END), "
-                           "SUM(CASE WHEN unitclass = 3 THEN sign * amount ELSE 0 END), "
-                           "SUM(CASE WHEN unitclass > 0 THEN sign * geft ELSE 0 END) "
-                           "FROM StockLines GROUP BY matguid, depguid"));
     qint64 count = 0;
     QString example;
     auto compare = [&](const std::pair<QString, QString>& key, const StockSumRow& k, const StockSumRow& l) {
@@ -310,64 +398,8 @@ CheckFinding checkStockSums(Database& db) {
     return finding("stock-sums", count, example);
 }
 
-std::map<std::pair<Guid, Guid>, double> stockBalancesFromLines(Database& db) {
-    QList<Guid> materials;
-    {
-        QSqlQuery m = db.exec(QStringLiteral("SELECT guid FROM mat00"));
-        while (m.next()) materials << Guid::fromText(m.value(0).toString());
-    }
-    const QHash<Guid, MaterialUnits> units = readMaterialUnits(db, materials);
-    std::map<std::pair<Guid, Guid>, double> sums;
-    if (db.engine() == Engine::Sqlite) {
-        QHash<QByteArray, Guid> keys;  // each distinct text read into a key once
-        auto key = [&](const QByteArray& text) {
-            auto it = keys.constFind(text);
-            if (it == keys.constEnd())
-                it = keys.insert(QByteArray(text.constData(), text.size()), Guid::fromText(QString::fromUtf8(text)));
-            return *it;
-        };
-        eachSqliteInvoiceLine(db, [&](const CountedLine& l) {
-            if (!l.adjustsBalance) return;
-            const LineStock line{key(l.material), key(l.depot), key(l.unit), l.amount, l.gift};
-            const double base = baseQuantityWithGift(units, line);
-            sums[{line.material, line.depot}] += l.typef == 0 ? base : -base;
-        });
-    } else {
-        // The few documents whose lines leave the balance alone, by their kind.
-        QSet<QString> skipped;
-        {
-            QSqlQuery q = db.exec(QStringLiteral("SELECT guid, typef, cguid, num, notes FROM Au00 WHERE ch = 1"));
-            while (q.next()) {
-                const DocumentKind kind = classifyDocument(q.value(1).toInt(), Guid::fromText(q.value(2).toString()),
-                                                           1, q.value(3).toInt(), q.value(4).toString());
-                if (!adjustsBalance(kind)) skipped.insert(Guid::fromText(q.value(0).toString()).text());
-            }
-        }
-        // Keys as the database returns them, read into keys once per distinct text.
-        QHash<QString, Guid> keys;
-        auto key = [&](const QString& text) {
-            auto it = keys.constFind(text);
-            if (it == keys.constEnd()) it = keys.insert(text, Guid::fromText(text));
-            return *it;
-        };
-        QSqlQuery q = db.stream(QStringLiteral("SELECT p.pguid, a.typef, p.matguid, p.depGuid, p.unitguid, p.amount, "
-                                               "p.geft FROM pu00 p JOIN Au00 a ON a.guid = p.pguid WHERE a.ch = 1"));
-        while (q.next()) {
-            if (!skipped.isEmpty() && skipped.contains(key(q.value(0).toString()).text())) continue;
-            const LineStock line{key(q.value(2).toString()), key(q.value(3).toString()), key(q.value(4).toString()),
-                                 q.value(5).toDouble(), q.value(6).toDouble()};
-            const double base = baseQuantityWithGift(units, line);
-            sums[{line.material, line.depot}] += q.value(1).toInt() == 0 ? base : -base;
-        }
-    }
-    for (auto& [pair, value] : sums) value = roundHalfEven(value, 3);
-    return sums;
-}
-
-CheckFinding checkStockBalances(Database& db) {
-    WideCache cache(db);
+CheckFinding compareStockBalances(Database& db, const std::map<std::pair<Guid, Guid>, double>& lines) {
     const auto kept = keptBalances(db);
-    const auto lines = stockBalancesFromLines(db);
     qint64 count = 0;
     QString example;
     auto compare = [&](const std::pair<Guid, Guid>& key, double k, double l) {
@@ -384,6 +416,75 @@ CheckFinding checkStockBalances(Database& db) {
     return finding("stock-balances", count, example);
 }
 
+}  // namespace
+
+CheckFinding checkStockSums(Database& db) {
+    WideCache cache(db);
+    if (db.engine() != Engine::Sqlite) return compareStockSums(db, serverLineSums(db));
+    SqliteLineSums sums(db);
+    eachSqliteInvoiceLine(db, [&](const CountedLine& l) { sums.add(l); });
+    return compareStockSums(db, sums.result());
+}
+
+std::map<std::pair<Guid, Guid>, double> stockBalancesFromLines(Database& db) {
+    BalancesFromLines balances(db);
+    if (db.engine() == Engine::Sqlite) {
+        eachSqliteInvoiceLine(db, [&](const CountedLine& l) {
+            if (l.adjustsBalance) balances.add(l.material, l.depot, l.unit, l.amount, l.gift, l.typef == 0);
+        });
+        return balances.result();
+    }
+    // The few documents whose lines leave the balance alone, by their kind, as an
+    // array literal for the statement (each text quoted, its quotes and backslashes
+    // escaped).
+    QStringList skipped;
+    {
+        QSqlQuery q = db.exec(QStringLiteral("SELECT guid, typef, cguid, num, notes FROM Au00 WHERE ch = 1"));
+        while (q.next()) {
+            const DocumentKind kind = classifyDocument(q.value(1).toInt(), Guid::fromText(q.value(2).toString()), 1,
+                                                       q.value(3).toInt(), q.value(4).toString());
+            if (adjustsBalance(kind)) continue;
+            QString guid = q.value(0).toString();
+            skipped << u'"' + guid.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\"")) + u'"';
+        }
+    }
+    const QString skippedList = u'{' + skipped.join(u',') + u'}';
+    // The server sums the lines whose base quantity with gift is already a whole
+    // number of thousandths (rounding each to three decimals changes nothing) and
+    // whose unit key is written as this program writes keys, so that its text
+    // comparison with the material's keys is the program's own. That is nearly every
+    // line; the others come over one by one and are rounded here, as the save rounds
+    // them.
+    const QString lineValues = QStringLiteral(
+        "SELECT COALESCE(a.typef, 0) AS typef, p.matguid, p.depGuid, p.unitguid, p.amount, p.geft, "
+        "p.amount * CASE WHEN p.unitguid !~ '^\\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\\}$' THEN NULL "
+        "WHEN p.unitguid = m.u1guid THEN 1 WHEN p.unitguid = m.u2guid THEN m.fact2 "
+        "WHEN p.unitguid = m.u3guid THEN m.fact3 END + p.geft AS base "
+        "FROM pu00 p JOIN Au00 a ON a.guid = p.pguid LEFT JOIN mat00 m ON m.guid = p.matguid "
+        "WHERE a.ch = 1 AND NOT (a.guid = ANY (CAST(? AS TEXT[])))");
+    const QString whole = QStringLiteral("(base IS NOT NULL AND base * 1000 = round(base * 1000))");
+    {
+        QSqlQuery q = db.exec(QStringLiteral("SELECT matguid, depGuid, SUM(CASE WHEN typef = 0 THEN base ELSE -base END) "
+                                             "FROM (%1) l WHERE %2 GROUP BY matguid, depGuid")
+                                  .arg(lineValues, whole),
+                              {skippedList});
+        while (q.next())
+            balances.addSum(q.value(0).toString().toUtf8(), q.value(1).toString().toUtf8(), q.value(2).toDouble());
+    }
+    QSqlQuery q = db.stream(
+        QStringLiteral("SELECT typef, matguid, depGuid, unitguid, amount, geft FROM (%1) l WHERE NOT %2").arg(lineValues, whole),
+        {skippedList});
+    while (q.next())
+        balances.add(q.value(1).toString().toUtf8(), q.value(2).toString().toUtf8(), q.value(3).toString().toUtf8(),
+                     q.value(4).toDouble(), q.value(5).toDouble(), q.value(0).toInt() == 0);
+    return balances.result();
+}
+
+CheckFinding checkStockBalances(Database& db) {
+    WideCache cache(db);
+    return compareStockBalances(db, stockBalancesFromLines(db));
+}
+
 CheckFinding checkOrphanLines(Database& db) {
     WideCache cache(db);
     QSqlQuery q = db.exec(QStringLiteral(
@@ -393,12 +494,25 @@ CheckFinding checkOrphanLines(Database& db) {
     return finding("orphan-lines", count, QStringLiteral("line %1").arg(q.value(1).toString()));
 }
 
-QList<CheckFinding> checkData(Database& db) {
+QList<CheckFinding> checkData(Database& db, IntegrityDepth depth) {
     QList<CheckFinding> out;
-    out << checkIntegrity(db);
+    out << checkIntegrity(db, depth);
     ReadSnapshot snapshot(db);
-    out << checkSchema(db, schema::latestVersion()) << checkStockSums(db) << checkStockBalances(db)
-        << checkOrphanLines(db);
+    out << checkSchema(db, schema::latestVersion());
+    if (db.engine() == Engine::Sqlite) {
+        // Both kept figures from one pass over the lines.
+        WideCache cache(db);
+        SqliteLineSums sums(db);
+        BalancesFromLines balances(db);
+        eachSqliteInvoiceLine(db, [&](const CountedLine& l) {
+            sums.add(l);
+            if (l.adjustsBalance) balances.add(l.material, l.depot, l.unit, l.amount, l.gift, l.typef == 0);
+        });
+        out << compareStockSums(db, sums.result()) << compareStockBalances(db, balances.result());
+    } else {
+        out << checkStockSums(db) << checkStockBalances(db);
+    }
+    out << checkOrphanLines(db);
     return out;
 }
 

@@ -25,12 +25,18 @@ struct CheckFinding {
     QString example;
 };
 
-// Every invariant, read in one state of the database.
-QList<CheckFinding> checkData(Database& db);
+// How far the engine's own check goes on SQLite. Quick reads every page and every
+// row (quick_check) and counts each index's entries against its table's rows; Full
+// also looks every row up in each of its indexes (integrity_check), which costs
+// several times as long on a large shop. PostgreSQL reads every table either way.
+enum class IntegrityDepth { Quick, Full };
 
-// The engine's own check: SQLite's integrity_check; on PostgreSQL every table read
-// to its end (a damaged page fails the read).
-CheckFinding checkIntegrity(Database& db);
+// Every invariant, read in one state of the database.
+QList<CheckFinding> checkData(Database& db, IntegrityDepth depth = IntegrityDepth::Quick);
+
+// The engine's own check: SQLite's quick_check or integrity_check; on PostgreSQL
+// every table read to its end (a damaged page fails the read).
+CheckFinding checkIntegrity(Database& db, IntegrityDepth depth);
 // The schema version is this program's and every table of the boot script exists.
 CheckFinding checkSchema(Database& db, int expectedVersion);
 // StockSums00 equals its recomputation from the lines.

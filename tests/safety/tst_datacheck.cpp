@@ -2,6 +2,9 @@
 #include "core/DbError.h"
 #include "core/ProgramHome.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <QtTest>
 
 using namespace tavrix;
@@ -34,10 +37,12 @@ private Q_SLOTS:
         w.db.exec(QStringLiteral("INSERT INTO pu00(pguid, num, matguid, unitguid, nunit, amount, depGuid) "
                                  "VALUES(?, 1, ?, ?, 'قطعة', 2, ?)"),
                   {bill, w.m.guid, w.m.u1, w.d1});
-        // Gifts may carry decimals.
+        // Gifts may carry decimals, and a base quantity more than three: 0.333 of a unit
+        // of 2.5 is 0.8325, rounded line by line as the balance rounds it.
+        w.db.exec(QStringLiteral("UPDATE mat00 SET fact2 = 2.5 WHERE guid = ?"), {w.other.guid});
         InvoiceLine half = line(w.other, 2, 1, 60);
         half.gift = 0.5;
-        w.save(draft(DocumentKind::PurchaseInvoice, w.supplier, w.d2, {half}));
+        w.save(draft(DocumentKind::PurchaseInvoice, w.supplier, w.d2, {half, line(w.other, 2, 0.333, 9)}));
         const QList<CheckFinding> all = checkData(w.db);
         QVERIFY(repairStock(w.db).isEmpty());
         QStringList names;
@@ -76,6 +81,55 @@ private Q_SLOTS:
         w.db.exec(QStringLiteral("UPDATE StockSums00 SET q3 = q3 + 0.001 WHERE matguid = ? AND depguid = ?"),
                   {w.other.guid, w.d2});
         QCOMPARE(findingOf(w.db, QStringLiteral("stock-sums")).count, 1);
+    }
+
+    // A damaged database file is found by the quick check as by the full one: a page
+    // that is no page of a table, and an index that lost entries while every page of
+    // it is sound (only the count against its table shows it without the full check).
+    void damagedFileIsFound_data() {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("damaged page") << "page";
+        QTest::newRow("index short of entries") << "index";
+    }
+    void damagedFileIsFound() {
+        QFETCH(QString, damage);
+        InvoiceWorld w;
+        if (w.db.engine() != Engine::Sqlite) QSKIP("the damage is done to SQLite's own file");
+        fillShop(w);
+        w.db.exec(QStringLiteral("CREATE INDEX damage_full ON pu00(amount)"));
+        w.db.exec(QStringLiteral("CREATE INDEX damage_partial ON pu00(amount) WHERE amount > 5"));
+        for (const CheckFinding& f : {checkIntegrity(w.db, IntegrityDepth::Quick), checkIntegrity(w.db, IntegrityDepth::Full)})
+            QVERIFY2(f.ok, qPrintable(f.example));
+        w.db.execDirect(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        const QString copy = QFileInfo(w.db.settings().sqliteFile).absolutePath() + QStringLiteral("/damaged.db");
+        QVERIFY(QFile::copy(w.db.settings().sqliteFile, copy));
+        ConnectionSettings settings = w.db.settings();
+        settings.sqliteFile = copy;
+        if (damage == u"page") {
+            const int root = w.db.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'pu00'")).toInt();
+            const int pageSize = w.db.scalar(QStringLiteral("PRAGMA page_size")).toInt();
+            QFile file(copy);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek(qint64(root - 1) * pageSize));
+            QVERIFY(file.write(QByteArray(16, '\xff')) == 16);
+        } else {
+            // The full index is pointed at the partial one's pages, and the partial one
+            // at the full one's: both b-trees stay sound.
+            auto db = Database::open(settings);
+            db->execDirect(QStringLiteral("PRAGMA writable_schema = ON"));
+            db->exec(QStringLiteral(
+                "UPDATE sqlite_master SET rootpage = (SELECT CASE s.name WHEN 'damage_full' THEN p.rootpage ELSE f.rootpage END "
+                "FROM sqlite_master s, sqlite_master f, sqlite_master p WHERE s.name = sqlite_master.name "
+                "AND f.name = 'damage_full' AND p.name = 'damage_partial') "
+                "WHERE name IN ('damage_full', 'damage_partial')"));
+        }
+        auto damaged = Database::open(settings);
+        for (const IntegrityDepth depth : {IntegrityDepth::Quick, IntegrityDepth::Full}) {
+            const CheckFinding f = checkIntegrity(*damaged, depth);
+            QVERIFY(!f.ok);
+            QVERIFY(f.count > 0);
+            QVERIFY(!f.example.isEmpty());
+        }
     }
 
     void tamperedDataIsNamedAndRepaired_data() {
