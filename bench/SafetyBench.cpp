@@ -59,6 +59,8 @@ void benchSafety(Database& db, const QString& engine, const QString& tempDir) {
     int failed = 0;
     const double loadBefore = loadAverage();
     QList<safety::CheckFinding> findings;
+    // The check as `check` runs it, then each of its steps alone.
+    const Span check = timed([&] { findings << safety::checkData(db); });
     const Span integrity = timed([&] { findings << safety::checkIntegrity(db, safety::IntegrityDepth::Quick); });
     const Span fullIntegrity =
         timed([&] { findings << safety::checkIntegrity(db, safety::IntegrityDepth::Full); });
@@ -70,10 +72,11 @@ void benchSafety(Database& db, const QString& engine, const QString& tempDir) {
         balances = timed([&] { findings << safety::checkStockBalances(db); });
         orphans = timed([&] { findings << safety::checkOrphanLines(db); });
     }
-    for (const safety::CheckFinding& f : findings) failed += f.ok ? 0 : 1;
-    // checkData is exactly these steps, the last four in one snapshot.
-    const Span check{integrity.wall + schemaStep.wall + sums.wall + balances.wall + orphans.wall,
-                     integrity.cpu + schemaStep.cpu + sums.cpu + balances.cpu + orphans.cpu};
+    for (const safety::CheckFinding& f : findings) {
+        if (f.ok) continue;
+        ++failed;
+        std::fprintf(stderr, "check failed: %s %lld %s\n", qPrintable(f.invariant), (long long)f.count, qPrintable(f.example));
+    }
 
     const QString file = QDir(tempDir).filePath(QStringLiteral("bench-backup"));
     int updates = 0;
@@ -85,7 +88,7 @@ void benchSafety(Database& db, const QString& engine, const QString& tempDir) {
     const Span restore = timed([&] { safety::restoreBackup(db, file, options); });
 
     std::printf("safety-bench engine=%s load=%.1f-%.1f check_failed=%d\n"
-                "  check wall_s=%.1f cpu_s=%.1f (integrity %.1f/%.1f, schema %.1f/%.1f, stock-sums %.1f/%.1f, "
+                "  check wall_s=%.1f cpu_s=%.1f (alone: integrity %.1f/%.1f, schema %.1f/%.1f, stock-sums %.1f/%.1f, "
                 "stock-balances %.1f/%.1f, orphan-lines %.1f/%.1f)\n"
                 "  check_full_integrity wall_s=%.1f cpu_s=%.1f\n"
                 "  backup wall_s=%.1f cpu_s=%.1f mb=%.0f progress_updates=%d\n"

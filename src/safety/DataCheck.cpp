@@ -219,7 +219,7 @@ public:
 
 private:
     // Each distinct text read into a key once.
-    const Guid& key(const QByteArray& text) {
+    Guid key(const QByteArray& text) {
         auto it = m_keys.constFind(text);
         if (it == m_keys.constEnd())
             it = m_keys.insert(QByteArray(text.constData(), text.size()), Guid::fromText(QString::fromUtf8(text)));
@@ -450,18 +450,25 @@ std::map<std::pair<Guid, Guid>, double> stockBalancesFromLines(Database& db) {
     }
     const QString skippedList = u'{' + skipped.join(u',') + u'}';
     // The server sums the lines whose base quantity with gift is already a whole
-    // number of thousandths (rounding each to three decimals changes nothing) and
-    // whose unit key is written as this program writes keys, so that its text
-    // comparison with the material's keys is the program's own. That is nearly every
-    // line; the others come over one by one and are rounded here, as the save rounds
-    // them.
-    const QString lineValues = QStringLiteral(
-        "SELECT COALESCE(a.typef, 0) AS typef, p.matguid, p.depGuid, p.unitguid, p.amount, p.geft, "
-        "p.amount * CASE WHEN p.unitguid !~ '^\\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\\}$' THEN NULL "
-        "WHEN p.unitguid = m.u1guid THEN 1 WHEN p.unitguid = m.u2guid THEN m.fact2 "
-        "WHEN p.unitguid = m.u3guid THEN m.fact3 END + p.geft AS base "
-        "FROM pu00 p JOIN Au00 a ON a.guid = p.pguid LEFT JOIN mat00 m ON m.guid = p.matguid "
-        "WHERE a.ch = 1 AND NOT (a.guid = ANY (CAST(? AS TEXT[])))");
+    // number of thousandths (rounding each to three decimals changes nothing). That is
+    // nearly every line; the others come over one by one and are rounded here, as the
+    // save rounds them.
+    // A material's unit keys take part only when all three are written as this
+    // program writes keys (or missing): the server's text comparison of a line's unit
+    // with them is then the program's own comparison. OFFSET 0 keeps the server from
+    // working the line's value out again for each use of it.
+    const QString canonical = QStringLiteral("COALESCE(%1, '{00000000-0000-0000-0000-000000000000}') ~ "
+                                             "'^\\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\\}$'");
+    const QString lineValues =
+        QStringLiteral("SELECT COALESCE(a.typef, 0) AS typef, p.matguid, p.depGuid, p.unitguid, p.amount, p.geft, "
+                       "p.amount * CASE WHEN p.unitguid = m.u1guid THEN 1 WHEN p.unitguid = m.u2guid THEN m.fact2 "
+                       "WHEN p.unitguid = m.u3guid THEN m.fact3 END + p.geft AS base "
+                       "FROM pu00 p JOIN Au00 a ON a.guid = p.pguid LEFT JOIN "
+                       "(SELECT guid, u1guid, u2guid, u3guid, fact2, fact3 FROM mat00 WHERE %1 AND %2 AND %3) m "
+                       "ON m.guid = p.matguid "
+                       "WHERE a.ch = 1 AND NOT (a.guid = ANY (CAST(? AS TEXT[]))) OFFSET 0")
+            .arg(canonical.arg(QStringLiteral("u1guid")), canonical.arg(QStringLiteral("u2guid")),
+                 canonical.arg(QStringLiteral("u3guid")));
     const QString whole = QStringLiteral("(base IS NOT NULL AND base * 1000 = round(base * 1000))");
     {
         QSqlQuery q = db.exec(QStringLiteral("SELECT matguid, depGuid, SUM(CASE WHEN typef = 0 THEN base ELSE -base END) "

@@ -3,6 +3,8 @@
 #include "core/Database.h"
 #include "core/Numbers.h"
 
+#include <algorithm>
+
 namespace tavrix {
 
 namespace {
@@ -27,13 +29,26 @@ QVariantList values(const DocumentLineRow& l) {
 
 }  // namespace
 
-void DocumentLineWriter::insert(const Guid& document, const DocumentLineRow& line) {
-    QVariantList params = values(line);
-    params << document;
-    m_db.run(m_db.kept(QStringLiteral(
-                 "INSERT INTO pu00(matguid, amount, price, nunit, bdisc, depGuid, guidcurr, num, currval, "
-                 "vald, geft, unitguid, pguid) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")),
-             params);
+void DocumentLineWriter::insert(const Guid& document, const DocumentLineRow& line) { insertAll(document, {line}); }
+
+void DocumentLineWriter::insertAll(const Guid& document, const QList<DocumentLineRow>& lines) {
+    // 13 parameters a row: 64 rows stay far below every engine's parameter limit. The
+    // statement of each size is kept, so a document costs at most two statements'
+    // preparation.
+    constexpr qsizetype kRowsPerStatement = 64;
+    for (qsizetype from = 0; from < lines.size(); from += kRowsPerStatement) {
+        const qsizetype count = std::min(kRowsPerStatement, lines.size() - from);
+        QString sql = QStringLiteral("INSERT INTO pu00(matguid, amount, price, nunit, bdisc, depGuid, guidcurr, num, "
+                                     "currval, vald, geft, unitguid, pguid) VALUES");
+        QVariantList params;
+        params.reserve(count * 13);
+        for (qsizetype i = 0; i < count; ++i) {
+            sql += i == 0 ? QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                          : QStringLiteral(", (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+            params << values(lines[from + i]) << QVariant(document);
+        }
+        m_db.run(m_db.kept(sql), params);
+    }
 }
 
 void DocumentLineWriter::update(const Guid& line, const DocumentLineRow& row) {

@@ -3,6 +3,7 @@
 #include "core/Guid.h"
 
 #include <QDate>
+#include <QList>
 #include <QSqlQuery>
 #include <QString>
 
@@ -36,6 +37,9 @@ public:
     explicit DocumentLineWriter(Database& db) : m_db(db) {}
 
     void insert(const Guid& document, const DocumentLineRow& line);
+    // New lines of one document, several to a statement: a document of many lines
+    // costs a few round trips to the server instead of one per line.
+    void insertAll(const Guid& document, const QList<DocumentLineRow>& lines);
     void update(const Guid& line, const DocumentLineRow& row);
     void remove(const Guid& line);
 

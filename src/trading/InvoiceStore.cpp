@@ -410,6 +410,7 @@ SavedInvoice InvoiceStore::write(const InvoiceDraft& d, const Guid& user) {
     QSet<Guid> seen;
     StockMoves moves;
     DocumentLineWriter lineWriter(m_db);
+    QList<DocumentLineRow> added;
     for (const InvoiceLine& l : lines) {
         const Guid depot = l.depot.isNone() ? d.depot : l.depot;
         const QString unitName = units.value(l.material).unitName(l.unit);
@@ -430,10 +431,11 @@ SavedInvoice InvoiceStore::write(const InvoiceDraft& d, const Guid& user) {
             lineWriter.update(l.guid, row);
             moves.changeLine(units, direction, *before, now);
         } else {
-            lineWriter.insert(saved.guid, row);
+            added << row;
             moves.changeLine(units, direction, std::nullopt, now);
         }
     }
+    lineWriter.insertAll(saved.guid, added);
     if (existing) {
         for (const Guid& g : removed) {
             const auto before = stored.constFind(g);

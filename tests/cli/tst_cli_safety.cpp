@@ -50,9 +50,12 @@ private Q_SLOTS:
 
         w.db.exec(QStringLiteral("UPDATE MaterialAmounts00 SET amount = 2 WHERE matguid = ? AND depotguid = ?"),
                   {w.m.guid, w.d1});
-        check = cli(w.shop, {QStringLiteral("check")});
-        QCOMPARE(check.exitCode, 1);
-        QVERIFY2(check.out.contains(QStringLiteral("stock-balances,fail,1,\"") + w.m.guid.text()), qPrintable(check.out));
+        for (const QStringList& args : {QStringList{"check"}, QStringList{"check", "--full"}}) {
+            check = cli(w.shop, args);
+            QCOMPARE(check.exitCode, 1);
+            QVERIFY2(check.out.contains(QStringLiteral("stock-balances,fail,1,\"") + w.m.guid.text()), qPrintable(check.out));
+            QVERIFY2(check.out.contains(QStringLiteral("integrity,ok,0,")), qPrintable(check.out));
+        }
 
         const Run stock = cli(w.shop, {QStringLiteral("repair"), QStringLiteral("stock")});
         QCOMPARE(stock.exitCode, 0);
