@@ -96,10 +96,18 @@ void readBillLines(Database& db, const QDate& from, const QDate& to, const Guid&
         }
         if (lastBill != TextTable::kAbsent) each(l, lastBill);
     };
+    // When the period holds most of the bills, every line is read without a join and
+    // the period's are kept by their bill's key: the join costs more than the lines
+    // read for nothing.
+    const bool mostBills =
+        material.isNull() &&
+        bills.count() * 4 >= db.scalar(QStringLiteral("SELECT COUNT(*) FROM FoodAu00")).toLongLong();
     if (db.engine() != Engine::Sqlite) {
-        QString sql = QStringLiteral("SELECT l.ParentGuid, l.num, l.matguid, l.amount, l.price FROM FoodAu00 b "
-                                     "JOIN FoodBu00 l ON l.ParentGuid = b.guid WHERE b.BDate BETWEEN ? AND ?");
-        QVariantList params{from, to};
+        QString sql = mostBills ? QStringLiteral("SELECT ParentGuid, num, matguid, amount, price FROM FoodBu00")
+                                : QStringLiteral("SELECT l.ParentGuid, l.num, l.matguid, l.amount, l.price FROM FoodAu00 b "
+                                                 "JOIN FoodBu00 l ON l.ParentGuid = b.guid WHERE b.BDate BETWEEN ? AND ?");
+        QVariantList params;
+        if (!mostBills) params << from << to;
         if (!material.isNull()) {
             sql += QStringLiteral(" AND l.matguid = ?");
             params << material;
@@ -121,8 +129,7 @@ void readBillLines(Database& db, const QDate& from, const QDate& to, const Guid&
         sqliteLines(db, columns + QStringLiteral(" WHERE matguid = ?"), {material.text()}, mine);
         return;
     }
-    const qint64 all = db.scalar(QStringLiteral("SELECT COUNT(*) FROM FoodAu00")).toLongLong();
-    if (bills.count() * 4 >= all) {
+    if (mostBills) {
         sqliteLines(db, columns, {}, mine);
         return;
     }
