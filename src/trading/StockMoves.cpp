@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/Numbers.h"
 
+#include <QSet>
 #include <QSqlQuery>
 
 namespace tavrix {
@@ -40,8 +41,12 @@ Guid MaterialUnits::unitKey(int index) const {
 QHash<Guid, MaterialUnits> readMaterialUnits(Database& db, const QList<Guid>& materials) {
     QHash<Guid, MaterialUnits> result;
     QList<Guid> wanted;
+    QSet<Guid> seen;
     for (const Guid& m : materials)
-        if (!m.isNone() && !wanted.contains(m)) wanted << m;
+        if (!m.isNone() && !seen.contains(m)) {
+            seen.insert(m);
+            wanted << m;
+        }
     // A few hundred keys per statement stays far below every engine's parameter limit.
     constexpr qsizetype kChunk = 400;
     for (qsizetype from = 0; from < wanted.size(); from += kChunk) {
