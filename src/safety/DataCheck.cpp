@@ -198,16 +198,21 @@ public:
         m_units = readMaterialUnits(db, materials);
     }
 
+    // An invoice line of SQLite's pass; those of kinds that leave the balance alone
+    // count nothing.
+    void add(const CountedLine& l) {
+        if (l.adjustsBalance) add(l.material, l.depot, l.unit, l.amount, l.gift, l.typef == 0);
+    }
     // A line with its keys as the database holds them.
     void add(const QByteArray& material, const QByteArray& depot, const QByteArray& unit, double amount, double gift,
              bool adds) {
         const LineStock line{key(material), key(depot), key(unit), amount, gift};
         const double base = baseQuantityWithGift(m_units, line);
-        (*pairSum(line.material, line.depot)) += adds ? base : -base;
+        m_sums[{line.material, line.depot}] += adds ? base : -base;
     }
     // A pair's sum of lines that are already whole thousandths.
     void addSum(const QByteArray& material, const QByteArray& depot, double sum) {
-        (*pairSum(key(material), key(depot))) += sum;
+        m_sums[{key(material), key(depot)}] += sum;
     }
 
     std::map<std::pair<Guid, Guid>, double> result() const {
@@ -225,8 +230,6 @@ private:
             it = m_keys.insert(QByteArray(text.constData(), text.size()), Guid::fromText(QString::fromUtf8(text)));
         return *it;
     }
-    double* pairSum(const Guid& material, const Guid& depot) { return &m_sums[{material, depot}]; }
-
     QHash<Guid, MaterialUnits> m_units;
     QHash<QByteArray, Guid> m_keys;
     QHash<std::pair<Guid, Guid>, double> m_sums;
@@ -429,9 +432,7 @@ CheckFinding checkStockSums(Database& db) {
 std::map<std::pair<Guid, Guid>, double> stockBalancesFromLines(Database& db) {
     BalancesFromLines balances(db);
     if (db.engine() == Engine::Sqlite) {
-        eachSqliteInvoiceLine(db, [&](const CountedLine& l) {
-            if (l.adjustsBalance) balances.add(l.material, l.depot, l.unit, l.amount, l.gift, l.typef == 0);
-        });
+        eachSqliteInvoiceLine(db, [&](const CountedLine& l) { balances.add(l); });
         return balances.result();
     }
     // The few documents whose lines leave the balance alone, by their kind, as an
@@ -452,8 +453,7 @@ std::map<std::pair<Guid, Guid>, double> stockBalancesFromLines(Database& db) {
     // The server sums the lines whose base quantity with gift is already a whole
     // number of thousandths (rounding each to three decimals changes nothing). That is
     // nearly every line; the others come over one by one and are rounded here, as the
-    // save rounds them.
-    // A material's unit keys take part only when all three are written as this
+    // save rounds them. A material's unit keys take part only when all three are written as this
     // program writes keys (or missing): the server's text comparison of a line's unit
     // with them is then the program's own comparison. OFFSET 0 keeps the server from
     // working the line's value out again for each use of it.
@@ -513,7 +513,7 @@ QList<CheckFinding> checkData(Database& db, IntegrityDepth depth) {
         BalancesFromLines balances(db);
         eachSqliteInvoiceLine(db, [&](const CountedLine& l) {
             sums.add(l);
-            if (l.adjustsBalance) balances.add(l.material, l.depot, l.unit, l.amount, l.gift, l.typef == 0);
+            balances.add(l);
         });
         out << compareStockSums(db, sums.result()) << compareStockBalances(db, balances.result());
     } else {
