@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/Numbers.h"
+#include "core/PgRows.h"
 #include "core/SqliteRows.h"
 #include "core/TextTable.h"
 #include "core/Transaction.h"
@@ -76,7 +77,8 @@ TextTable periodBills(Database& db, const QDate& from, const QDate& to) {
 
 // The lines of the bills dated from-to (with a dish, only its lines), each with its
 // bill's number in `bills` (the period's bills by key text, from periodBills or the
-// caller's own list). PostgreSQL joins them in SQL. On SQLite a join of a million
+// caller's own list). PostgreSQL joins them in SQL and hands them over through its
+// client library (eachPgRow). On SQLite a join of a million
 // lines on the text keys costs seconds, so the lines are read by the dish's index, by
 // bill keys (a few bills) or in one plain pass (many), and matched in memory.
 void readBillLines(Database& db, const QDate& from, const QDate& to, const Guid& material, const TextTable& bills,
@@ -112,16 +114,16 @@ void readBillLines(Database& db, const QDate& from, const QDate& to, const Guid&
             sql += QStringLiteral(" AND l.matguid = ?");
             params << material;
         }
-        QSqlQuery q = db.stream(sql, params);
         RawLine line;
-        while (q.next()) {
-            line.bill = q.value(0).toString().toUtf8();
-            line.num = q.value(1).toInt();
-            line.material = q.value(2).toString().toUtf8();
-            line.amount = q.value(3).toDouble();
-            line.price = q.value(4).toDouble();
+        eachPgRow(db, sql, params, [&](const PgRow& row) {
+            const QByteArrayView bill = row.text(0), material = row.text(2);
+            line.bill = QByteArray::fromRawData(bill.data(), bill.size());
+            line.num = row.toInt(1);
+            line.material = QByteArray::fromRawData(material.data(), material.size());
+            line.amount = row.toDouble(3);
+            line.price = row.toDouble(4);
             mine(line);
-        }
+        });
         return;
     }
     const QString columns = QStringLiteral("SELECT ParentGuid, num, matguid, amount, price FROM FoodBu00");
@@ -220,28 +222,40 @@ FoodBillsData foodBillsReport(Database& db, const QDate& from, const QDate& to) 
     TextTable index;  // bill key -> its place in data.bills
     {
         // A bill whose customer is gone is listed too, with an empty name.
-        QSqlQuery q = db.stream(QStringLiteral("SELECT b.guid, b.Num, b.BDate, c.Cname, b.NumTable, b.DisAmount "
-                                               "FROM FoodAu00 b LEFT JOIN Customer00 c ON c.guid = b.CGuid "
-                                               "WHERE b.BDate BETWEEN ? AND ? ORDER BY b.BDate, b.Num"),
-                                {from, to});
+        const QString sql = QStringLiteral("SELECT b.guid, b.Num, b.BDate, c.Cname, b.NumTable, b.DisAmount "
+                                           "FROM FoodAu00 b LEFT JOIN Customer00 c ON c.guid = b.CGuid "
+                                           "WHERE b.BDate BETWEEN ? AND ? ORDER BY b.BDate, b.Num");
         std::vector<qsizetype> places;  // by the key's number: the bill's place (the last of a repeated key)
-        while (q.next()) {
-            FoodReportBill b;
-            const QString key = q.value(0).toString();
-            b.guid = Guid::fromText(key);
-            b.num = q.value(1).toInt();
-            b.date = dateOfColumn(q.value(2));
-            b.customerName = q.value(3).toString().trimmed();
-            b.table = q.value(4).toInt();
-            b.discount = q.value(5).toDouble();
-            const QByteArray text = key.toUtf8();
+        auto add = [&](QByteArrayView key, FoodReportBill&& b) {
+            b.guid = Guid::fromText(QString::fromUtf8(key));
             bool added = false;
-            const int number = index.insert(text.constData(), text.size(), added);
+            const int number = index.insert(key.data(), key.size(), added);
             if (added)
                 places.push_back(data.bills.size());
             else
                 places[std::size_t(number)] = data.bills.size();
-            data.bills << b;
+            data.bills << std::move(b);
+        };
+        if (db.engine() == Engine::Postgresql) {
+            eachPgRow(db, sql, {from, to}, [&](const PgRow& row) {
+                FoodReportBill b;
+                b.num = row.toInt(1);
+                b.date = row.toDate(2);
+                b.customerName = QString::fromUtf8(row.text(3)).trimmed();
+                b.table = row.toInt(4);
+                b.discount = row.toDouble(5);
+                add(row.text(0), std::move(b));
+            });
+        } else {
+            eachSqliteRow(db, sql, {from, to}, [&](sqlite3_stmt* row) {
+                FoodReportBill b;
+                b.num = sqlite3_column_int(row, 1);
+                b.date = parseDate(QString::fromUtf8(sqliteText(row, 2).left(10)));
+                b.customerName = QString::fromUtf8(sqliteText(row, 3)).trimmed();
+                b.table = sqlite3_column_int(row, 4);
+                b.discount = sqlite3_column_double(row, 5);
+                add(sqliteText(row, 0), std::move(b));
+            });
         }
         billPlaces = std::move(places);
     }

@@ -1,4 +1,5 @@
 #include "core/DbError.h"
+#include "core/PgRows.h"
 #include "core/Transaction.h"
 #include "support/TestShop.h"
 
@@ -157,6 +158,65 @@ private Q_SLOTS:
         writeTransaction(db, [&] { QCOMPARE(db.keptScalar(insert, {QStringLiteral("7"), 7, QStringLiteral("b")}).toInt(), 7); });
         QCOMPARE(db.keptScalar(QStringLiteral("SELECT COUNT(*) FROM Depot00 WHERE nnum > ?"), {3}).toInt(), 3);
         QVERIFY(!db.keptScalar(QStringLiteral("SELECT nnum FROM Depot00 WHERE nnum > ?"), {99}).isValid());
+    }
+
+    // PostgreSQL's rows read through its client library, in batches through a cursor.
+    void pgRowsComeInBatches() {
+        TestShop shop;
+        Database& db = shop.db();
+        if (db.engine() != Engine::Postgresql) QSKIP("PostgreSQL's own reader");
+        const QString series = QStringLiteral(
+            "SELECT n, n * 0.5, CASE WHEN n % 2 = 0 THEN NULL ELSE 'ص?' || n END, DATE '2024-02-29' + n, "
+            "? || '?', CAST(? AS DATE) FROM generate_series(1, ?) AS n ORDER BY n");
+        // Around the batch of 10 000: one short batch, an exact multiple, a short last one.
+        for (const int count : {3, 20000, 25001}) {
+            qint64 sum = 0;
+            int nulls = 0, seen = 0;
+            eachPgRow(db, series, {QStringLiteral("ع"), QDate(2024, 3, 1), count}, [&](const PgRow& row) {
+                ++seen;
+                sum += row.toLongLong(0);
+                QCOMPARE(row.toDouble(1), double(seen) / 2);
+                if (row.isNull(2)) {
+                    ++nulls;
+                    QVERIFY(row.text(2).isEmpty());
+                } else {
+                    QCOMPARE(QString::fromUtf8(row.text(2)), QStringLiteral("ص?%1").arg(seen));
+                }
+                QCOMPARE(row.toDate(3), QDate(2024, 2, 29).addDays(seen));
+                QCOMPARE(QString::fromUtf8(row.text(4)), QStringLiteral("ع?"));
+                QCOMPARE(row.toDate(5), QDate(2024, 3, 1));
+            });
+            QCOMPARE(seen, count);
+            QCOMPARE(sum, qint64(count) * (count + 1) / 2);
+            QCOMPARE(nulls, count / 2);
+            QCOMPARE(db.transactionDepth(), 0);
+        }
+        // Leaving early, with the next batch on its way, inside a unit of work and outside
+        // one: the connection serves the next statement and the unit goes on.
+        struct Stop {};
+        const QString many = QStringLiteral("SELECT n FROM generate_series(1, 50000) AS n");
+        writeTransaction(db, [&] {
+            addDepot(db, 1);
+            try {
+                eachPgRow(db, many, {}, [&](const PgRow& row) {
+                    if (row.toInt(0) == 15000) throw Stop{};
+                });
+                QFAIL("the reader must stop");
+            } catch (const Stop&) {
+            }
+            addDepot(db, 2);
+        });
+        QCOMPARE(depotCount(db), 2);
+        try {
+            eachPgRow(db, many, {}, [&](const PgRow&) { throw Stop{}; });
+            QFAIL("the reader must stop");
+        } catch (const Stop&) {
+        }
+        QCOMPARE(db.transactionDepth(), 0);
+        // A refused statement says so and leaves the connection usable.
+        QVERIFY_THROWS_EXCEPTION(DbError, eachPgRow(db, QStringLiteral("SELECT no_such_column FROM Depot00"), {},
+                                                    [](const PgRow&) {}));
+        QCOMPARE(depotCount(db), 2);
     }
 };
 
