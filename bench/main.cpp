@@ -22,6 +22,7 @@
 #include "accounts/AccountStatement.h"
 #include "accounts/PaymentStore.h"
 #include "core/Database.h"
+#include "core/PgRows.h"
 #include "core/DbError.h"
 #include "core/ProgramHome.h"
 #include "core/Startup.h"
@@ -103,7 +104,7 @@ double medianMs(int runs, const std::function<void()>& work) {
 }
 
 // The floor, through the same interface the program reads lines with on each engine:
-// SQLite's own on the embedded database, the query layer on a server.
+// each engine's own client interface (eachSqliteRow's, eachPgRow).
 double floorScan(Database& db) {
     const char* sql = "SELECT pguid, matguid, depGuid, unitguid, nunit, amount, geft FROM pu00";
     QElapsedTimer t;
@@ -123,11 +124,10 @@ double floorScan(Database& db) {
         }
         sqlite3_finalize(st);
     } else {
-        QSqlQuery q = db.stream(QString::fromLatin1(sql));
-        while (q.next()) {
-            for (int c = 0; c < 5; ++c) bytes += size_t(q.value(c).toString().size());
-            checksum += q.value(5).toDouble() + q.value(6).toDouble();
-        }
+        eachPgRow(db, QString::fromLatin1(sql), {}, [&](const PgRow& row) {
+            for (int c = 0; c < 5; ++c) bytes += size_t(row.text(c).size());
+            checksum += row.toDouble(5) + row.toDouble(6);
+        });
     }
     const double s = seconds(t);
     std::fprintf(stderr, "  floor read %zu characters, checksum %.1f\n", bytes, checksum);

@@ -1,6 +1,7 @@
 #include "reports/ReportLines.h"
 
 #include "core/Database.h"
+#include "core/PgRows.h"
 #include "core/SqliteRows.h"
 #include "core/TextTable.h"
 #include "trading/DocumentKind.h"
@@ -107,22 +108,33 @@ const Guid& noKey() {
 
 Guid keyOfText(QByteArrayView text) { return Guid::fromText(QString::fromUtf8(text)); }
 
-// Statements run through SQLite's own interface: a plain pass over a million lines
-// costs a fraction of what the query layer's copies of every value cost. Keys, unit
-// names and dates repeat, so each distinct text is turned into its value once; a text
-// met before costs a hash and one comparison of its bytes.
-class SqliteLines {
-public:
-    explicit SqliteLines(Database& db) : m_db(db) {}
-
-    void run(const QString& sql, const QVariantList& params, const std::function<void(sqlite3_stmt*)>& each) {
-        eachSqliteRow(m_db, sql, params, each);
-    }
-
-    // A column's text as SQLite holds it (null data for NULL), valid while the row is.
-    static QByteArrayView text(sqlite3_stmt* st, int c) {
+// A row of SQLite's own interface, read as PgRow reads PostgreSQL's: the line reader
+// below serves both engines through these few calls.
+struct SqliteRow {
+    sqlite3_stmt* st;
+    bool isNull(int c) const { return sqlite3_column_type(st, c) == SQLITE_NULL; }
+    // The column's text as SQLite holds it (null data for NULL), valid while the row is.
+    QByteArrayView text(int c) const {
         const char* data = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
         return QByteArrayView(data, data ? sqlite3_column_bytes(st, c) : 0);
+    }
+    int toInt(int c) const { return sqlite3_column_int(st, c); }
+    double toDouble(int c) const { return sqlite3_column_double(st, c); }
+};
+
+// Lines read through each engine's own interface (eachSqliteRow, eachPgRow): a plain
+// pass over a million lines costs a fraction of what the query layer's copies of every
+// value cost. Keys, unit names and dates repeat, so each distinct text is turned into
+// its value once; a text met before costs a hash and one comparison of its bytes.
+class LineReader {
+public:
+    explicit LineReader(Database& db) : m_db(db) {}
+
+    void run(const QString& sql, const QVariantList& params, const std::function<void(const SqliteRow&)>& each) {
+        eachSqliteRow(m_db, sql, params, [&](sqlite3_stmt* st) { each(SqliteRow{st}); });
+    }
+    void run(const QString& sql, const QVariantList& params, const std::function<void(const PgRow&)>& each) {
+        eachPgRow(m_db, sql, params, each);
     }
 
     // The previous row's text of a column with its number: consecutive lines of a
@@ -147,13 +159,14 @@ public:
 
     // What a key column holds: each kind is numbered in a table of its own, small
     // enough to stay near at hand.
-    enum Kind { Counterparty, Material, Depot, Unit, kKinds };
+    enum Kind { Document, Counterparty, Material, Depot, Unit, kKinds };
 
     // The number of a key column's text among the keys of its kind (-1 for NULL), and
     // its key.
-    int keyAt(sqlite3_stmt* st, int c, Kind kind) {
-        if (sqlite3_column_type(st, c) == SQLITE_NULL) return -1;
-        const QByteArrayView t = text(st, c);
+    template <typename Row>
+    int keyAt(const Row& row, int c, Kind kind) {
+        if (row.isNull(c)) return -1;
+        const QByteArrayView t = row.text(c);
         Last& last = m_lastKey[kind];
         if (last.repeats(t)) return last.number;
         const int n = m_keys[kind].idOf(t.data(), t.size(), keyOfText);
@@ -162,9 +175,10 @@ public:
     }
     const Guid& key(Kind kind, int number) const { return number < 0 ? noKey() : m_keys[kind][number]; }
 
-    QDate dateAt(sqlite3_stmt* st, int c) {
-        if (sqlite3_column_type(st, c) == SQLITE_NULL) return {};
-        const QByteArrayView t = text(st, c);
+    template <typename Row>
+    QDate dateAt(const Row& row, int c) {
+        if (row.isNull(c)) return {};
+        const QByteArrayView t = row.text(c);
         Last& last = m_lastDate[std::size_t(c) % kColumns];
         if (!last.repeats(t)) last.keep(t, m_dates.idOf(t.data(), t.size(), [](QByteArrayView d) {
             return QDate::fromString(QString::fromLatin1(d.first(std::min<qsizetype>(d.size(), 10))), Qt::ISODate);
@@ -172,15 +186,17 @@ public:
         return m_dates[last.number];
     }
 
-    // The line columns after the document's key, into `line` (the caller sets the
-    // document's own columns). A value equal to the previous line's is not set again.
-    void fill(sqlite3_stmt* st, ReportLine& line) {
-        setKey(line.materialKey, line.material, Material, keyAt(st, 1, Material));
-        setKey(line.depotKey, line.depot, Depot, keyAt(st, 2, Depot));
-        setKey(line.unitKey, line.unit, Unit, keyAt(st, 3, Unit));
-        const QByteArrayView unitName = text(st, 4);
+    // The line columns after the document's key (kLineColumns), into `line` (the
+    // caller sets the document's own columns). A value equal to the previous line's is
+    // not set again.
+    template <typename Row>
+    void fill(const Row& row, ReportLine& line) {
+        setKey(line.materialKey, line.material, Material, keyAt(row, 1, Material));
+        setKey(line.depotKey, line.depot, Depot, keyAt(row, 2, Depot));
+        setKey(line.unitKey, line.unit, Unit, keyAt(row, 3, Unit));
         int name = -2;  // NULL
-        if (unitName.data()) {
+        if (!row.isNull(4)) {
+            const QByteArrayView unitName = row.text(4);
             if (m_lastName.repeats(unitName))
                 name = m_lastName.number;
             else {
@@ -193,22 +209,22 @@ public:
             line.unitName = name == -2 ? QString() : m_names[name];
             line.unitNameKey = name;
         }
-        line.amount = sqlite3_column_double(st, 5);
-        line.price = sqlite3_column_double(st, 6);
-        line.discount = sqlite3_column_double(st, 7);
-        line.rate = sqlite3_column_type(st, 8) == SQLITE_NULL ? 1.0 : sqlite3_column_double(st, 8);
-        line.gift = sqlite3_column_double(st, 9);
-        line.row = sqlite3_column_int(st, 10);
-        line.expiry = dateAt(st, 11);
+        line.amount = row.toDouble(5);
+        line.price = row.toDouble(6);
+        line.discount = row.toDouble(7);
+        line.rate = row.isNull(8) ? 1.0 : row.toDouble(8);
+        line.gift = row.toDouble(9);
+        line.row = row.toInt(10);
+        line.expiry = dateAt(row, 11);
     }
 
-private:
     void setKey(int& have, Guid& guid, Kind kind, int number) {
         if (number == have) return;
         have = number;
         guid = key(kind, number);
     }
 
+private:
     static constexpr std::size_t kColumns = 16;
     Database& m_db;
     TextCache<Guid> m_keys[kKinds];
@@ -247,16 +263,16 @@ struct Headers {
     TextTable keys;
     std::vector<Header> list;
 
-    void read(SqliteLines& reader, const QString& condition, const QVariantList& params) {
+    void read(LineReader& reader, const QString& condition, const QVariantList& params) {
         reader.run(QStringLiteral("SELECT a.guid, a.cguid, a.typef, a.num, a.chdate FROM Au00 a WHERE ") + condition,
-                   params, [&](sqlite3_stmt* st) {
-                       const QByteArrayView text = SqliteLines::text(st, 0);
+                   params, [&](const SqliteRow& row) {
+                       const QByteArrayView text = row.text(0);
                        Header h;
                        h.guid = keyOfText(text);
-                       h.counterparty = reader.key(SqliteLines::Counterparty, reader.keyAt(st, 1, SqliteLines::Counterparty));
-                       h.typef = sqlite3_column_int(st, 2);
-                       h.num = sqlite3_column_int(st, 3);
-                       h.date = reader.dateAt(st, 4);
+                       h.counterparty = reader.key(LineReader::Counterparty, reader.keyAt(row, 1, LineReader::Counterparty));
+                       h.typef = row.toInt(2);
+                       h.num = row.toInt(3);
+                       h.date = reader.dateAt(row, 4);
                        bool added = false;
                        const int at = keys.insert(text.data(), text.size(), added);
                        if (added)
@@ -265,14 +281,14 @@ struct Headers {
                            list[std::size_t(at)] = h;
                    });
     }
-    int find(sqlite3_stmt* st) {
-        const QByteArrayView text = SqliteLines::text(st, 0);
+    int find(const SqliteRow& row) {
+        const QByteArrayView text = row.text(0);
         if (last.repeats(text)) return last.number;
         const int found = keys.find(text.data(), text.size());
         last.keep(text, found);
         return found;
     }
-    SqliteLines::Last last;
+    LineReader::Last last;
     // The keys' texts in chunks of statement parameters.
     QList<QVariantList> chunks(qsizetype size) const {
         QList<QVariantList> out;
@@ -289,45 +305,29 @@ struct Headers {
 
 void readLines(Database& db, const LineQuery& query, const std::function<void(const ReportLine&)>& each) {
     ReportLine line;
+    LineReader reader(db);
     if (db.engine() != Engine::Sqlite) {
-        QSqlQuery q = db.stream(QStringLiteral("SELECT a.cguid, a.typef, a.num, a.chdate, ") + kLineColumns +
-                                    QStringLiteral(" FROM Au00 a JOIN pu00 p ON p.pguid = a.guid WHERE a.ch = 1") +
-                                    where(query.documents) + where(query.lines),
-                                query.documentParams + query.lineParams);
-        QueryKeys documents, keys;
-        TextCache<QString> names;
-        int counterpartyKey = -1;
-        while (q.next()) {
-            keys.set(q.value(0), counterpartyKey, line.counterparty);
-            line.typef = q.value(1).toInt();
-            line.docnum = q.value(2).toInt();
-            line.date = dateOf(q.value(3));
-            documents.set(q.value(4), line.documentKey, line.document);
-            keys.set(q.value(5), line.materialKey, line.material);
-            keys.set(q.value(6), line.depotKey, line.depot);
-            keys.set(q.value(7), line.unitKey, line.unit);
-            const QString unitName = q.value(8).toString();
-            const int name = names.idOf(reinterpret_cast<const char*>(unitName.constData()),
-                                        unitName.size() * qsizetype(sizeof(QChar)),
-                                        [&](QByteArrayView) { return unitName.trimmed(); });
-            if (name != line.unitNameKey) {
-                line.unitName = names[name];
-                line.unitNameKey = name;
-            }
-            line.amount = q.value(9).toDouble();
-            line.price = q.value(10).toDouble();
-            line.discount = q.value(11).toDouble();
-            const QVariant rate = q.value(12);
-            line.rate = rate.isNull() ? 1.0 : rate.toDouble();
-            line.gift = q.value(13).toDouble();
-            line.row = q.value(14).toInt();
-            line.expiry = dateOf(q.value(15));
-            each(line);
-        }
+        // The server joins; the document's columns follow the line's (columns 12-15).
+        reader.run(QStringLiteral("SELECT ") + kLineColumns +
+                       QStringLiteral(", a.cguid, a.typef, a.num, a.chdate FROM Au00 a JOIN pu00 p ON p.pguid = a.guid "
+                                      "WHERE a.ch = 1") +
+                       where(query.documents) + where(query.lines),
+                   query.documentParams + query.lineParams, [&](const PgRow& row) {
+                       const int document = reader.keyAt(row, 0, LineReader::Document);
+                       reader.fill(row, line);
+                       if (document != line.documentKey) {
+                           reader.setKey(line.documentKey, line.document, LineReader::Document, document);
+                           line.counterparty = reader.key(LineReader::Counterparty,
+                                                          reader.keyAt(row, 12, LineReader::Counterparty));
+                           line.typef = row.toInt(13);
+                           line.docnum = row.toInt(14);
+                           line.date = reader.dateAt(row, 15);
+                       }
+                       each(line);
+                   });
         return;
     }
 
-    SqliteLines reader(db);
     Headers headers;
     headers.read(reader, QStringLiteral("a.ch = 1") + where(query.documents), query.documentParams);
     if (headers.list.empty()) return;
@@ -342,10 +342,10 @@ void readLines(Database& db, const LineQuery& query, const std::function<void(co
     } else {
         sql += where(query.lines);
     }
-    auto emitRow = [&](sqlite3_stmt* st) {
-        const int d = headers.find(st);
+    auto emitRow = [&](const SqliteRow& row) {
+        const int d = headers.find(row);
         if (d < 0) return;
-        reader.fill(st, line);
+        reader.fill(row, line);
         if (d != line.documentKey) {
             const Headers::Header& h = headers.list[std::size_t(d)];
             line.documentKey = d;
@@ -431,15 +431,15 @@ void readLineMaterials(Database& db, const QString& documents, const QVariantLis
         }
         return;
     }
-    SqliteLines reader(db);
+    LineReader reader(db);
     Headers headers;
     headers.read(reader, documents, params);
     if (headers.list.empty()) return;
-    auto emitRow = [&](sqlite3_stmt* st) {
-        const int d = headers.find(st);
+    auto emitRow = [&](const SqliteRow& row) {
+        const int d = headers.find(row);
         if (d >= 0)
             each(headers.list[std::size_t(d)].counterparty,
-                 reader.key(SqliteLines::Material, reader.keyAt(st, 1, SqliteLines::Material)));
+                 reader.key(LineReader::Material, reader.keyAt(row, 1, LineReader::Material)));
     };
     // A few documents by their keys, many by one plain pass over the lines.
     const qint64 allDocuments = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Au00")).toLongLong();
