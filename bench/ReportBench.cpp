@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QPdfWriter>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 #include <cstdio>
@@ -66,7 +67,11 @@ void benchReports(Database& db, const QString& engine, int lines, const QString&
         if (serverSeconds(backend) < 0) backend = 0;
     }
     QStringList figures;
+    // TAVRIX_BENCH_REPORTS (a pattern) measures only the reports whose names match, to
+    // look at one under a profiler.
+    const QRegularExpression only(qEnvironmentVariable("TAVRIX_BENCH_REPORTS"));
     auto measure = [&](const QByteArray& name, const std::function<void()>& work) {
+        if (!only.match(QString::fromLatin1(name)).hasMatch()) return;
         const double cpu = processorSeconds(), server = serverSeconds(backend);
         const double s = timed(work);
         const double cpuS = processorSeconds() - cpu;

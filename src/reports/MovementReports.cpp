@@ -120,6 +120,7 @@ QList<DepotMovementGroup> DepotMovementReport::compute(const DepotMovementFilter
         query.lineParams << *filter.material;
     }
     query.lines = lineConditions.join(QStringLiteral(" AND "));
+    query.columns = LineQuery::Depot | LineQuery::Gift | LineQuery::Row;
 
     // Each line kept in its printed form with what the sums need, and ordered through
     // small records: date, document number, document, row.
@@ -191,6 +192,7 @@ QList<StockCardLine> StockCardReport::compute(const QDate& from, const QDate& to
     LineQuery query;
     query.documents = periodCondition(query.documentParams, from, to) + QStringLiteral(" AND a.cguid <> ?");
     query.documentParams << Guid::zero();
+    query.columns = LineQuery::Row;
     if (material) {
         query.lines = QStringLiteral("p.matguid = ?");
         query.lineParams << *material;

@@ -86,9 +86,25 @@ bool ReportLine::isTransferLeg() const { return docnum == kTransferLegNumber; }
 
 namespace {
 
-const QString kLineColumns = QStringLiteral(
-    "p.pguid, p.matguid, p.depGuid, p.unitguid, p.nunit, p.amount, p.price, p.bdisc, p.currval, "
-    "p.geft, p.num, p.vald");
+// The line's columns as the reader reads them (LineReader::fill): the document's key,
+// material, depot, unit, unit name, amount, price, discount, rate, gift, row, expiry. A
+// column the query does not want is selected as NULL, so that the places stay.
+QString lineColumns(unsigned wanted) {
+    struct Optional {
+        unsigned column;
+        const char* name;
+    };
+    static constexpr Optional kOptional[] = {
+        {LineQuery::Depot, "p.depGuid"}, {0, "p.unitguid"},      {0, "p.nunit"},       {0, "p.amount"},
+        {LineQuery::Price, "p.price"},   {LineQuery::Discount, "p.bdisc"}, {LineQuery::Rate, "p.currval"},
+        {LineQuery::Gift, "p.geft"},     {LineQuery::Row, "p.num"},        {LineQuery::Expiry, "p.vald"},
+    };
+    QString out = QStringLiteral("p.pguid, p.matguid");
+    for (const Optional& c : kOptional)
+        out += (c.column == 0 || (wanted & c.column)) ? QStringLiteral(", ") + QLatin1StringView(c.name)
+                                                      : QStringLiteral(", NULL");
+    return out;
+}
 
 QDate dateOf(const QVariant& v) {
     if (v.isNull()) return {};
@@ -186,7 +202,7 @@ public:
         return m_dates[last.number];
     }
 
-    // The line columns after the document's key (kLineColumns), into `line` (the
+    // The line columns after the document's key (lineColumns), into `line` (the
     // caller sets the document's own columns). A value equal to the previous line's is
     // not set again.
     template <typename Row>
@@ -308,7 +324,7 @@ void readLines(Database& db, const LineQuery& query, const std::function<void(co
     LineReader reader(db);
     if (db.engine() != Engine::Sqlite) {
         // The server joins; the document's columns follow the line's (columns 12-15).
-        reader.run(QStringLiteral("SELECT ") + kLineColumns +
+        reader.run(QStringLiteral("SELECT ") + lineColumns(query.columns) +
                        QStringLiteral(", a.cguid, a.typef, a.num, a.chdate FROM Au00 a JOIN pu00 p ON p.pguid = a.guid "
                                       "WHERE a.ch = 1") +
                        where(query.documents) + where(query.lines),
@@ -334,7 +350,7 @@ void readLines(Database& db, const LineQuery& query, const std::function<void(co
 
     // A condition on the lines (a material, a depot) is served by the lines' own index;
     // a few documents by their keys; many documents by one plain pass over the lines.
-    QString sql = QStringLiteral("SELECT ") + kLineColumns + QStringLiteral(" FROM pu00 p WHERE 1 = 1");
+    QString sql = QStringLiteral("SELECT ") + lineColumns(query.columns) + QStringLiteral(" FROM pu00 p WHERE 1 = 1");
     bool byKeys = false;
     if (query.lines.isEmpty()) {
         const qint64 documents = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Au00")).toLongLong();
@@ -363,7 +379,7 @@ void readLines(Database& db, const LineQuery& query, const std::function<void(co
     }
     constexpr qsizetype kChunk = 400;
     for (const QVariantList& chunk : headers.chunks(kChunk))
-        reader.run(QStringLiteral("SELECT ") + kLineColumns +
+        reader.run(QStringLiteral("SELECT ") + lineColumns(query.columns) +
                        QStringLiteral(" FROM pu00 p WHERE p.pguid IN (%1)").arg(marks(chunk.size())),
                    chunk, emitRow);
 }
@@ -380,7 +396,9 @@ QHash<Guid, double> strictQuantities(Database& db, const LineQuery& query, const
     };
     std::vector<Known> known;
     std::unordered_map<Guid, double> sums;
-    readLines(db, query, [&](const ReportLine& line) {
+    LineQuery quantities = query;
+    quantities.columns = 0;
+    readLines(db, quantities, [&](const ReportLine& line) {
         Known scratch;
         Known* k = &materialSlot(known, line, scratch);
         if (!k->resolved) {

@@ -97,25 +97,28 @@ Slot& materialSlot(std::vector<Slot>& slots, const ReportLine& line, Slot& scrat
     return slots[std::size_t(line.materialKey)];
 }
 
-// A line's factor remembered for the last unit and unit name met (per material): the
-// lines of a material mostly repeat their unit.
+// A line's factor remembered for the last few units and unit names met (per
+// material): a material's lines come in its two or three units, mixed, and working a
+// factor out compares keys' texts.
 class FactorMemo {
 public:
     template <typename Compute>
     auto of(const ReportLine& line, Compute&& compute) {
-        if (!m_known || line.unitKey != m_unit || line.unitNameKey != m_name) {
-            m_factor = compute();
-            m_unit = line.unitKey;
-            m_name = line.unitNameKey;
-            m_known = true;
-        }
-        return m_factor;
+        for (int i = 0; i < m_count; ++i)
+            if (m_known[i].unit == line.unitKey && m_known[i].name == line.unitNameKey) return m_known[i].factor;
+        Known& k = m_known[m_count < kSize ? m_count++ : (m_next++ % kSize)];
+        k = Known{line.unitKey, line.unitNameKey, compute()};
+        return k.factor;
     }
 
 private:
-    bool m_known = false;
-    int m_unit = 0, m_name = 0;
-    std::optional<double> m_factor;
+    static constexpr int kSize = 4;
+    struct Known {
+        int unit = 0, name = 0;
+        std::optional<double> factor;
+    };
+    Known m_known[kSize];
+    int m_count = 0, m_next = 0;
 };
 
 // A condition on the documents (alias a, Au00) and on the lines (alias p, pu00).
@@ -124,6 +127,20 @@ struct LineQuery {
     QVariantList documentParams;
     QString lines;  // empty: every line
     QVariantList lineParams;
+    // The line's columns a caller reads beside its material, unit, unit name and
+    // amount; the others are not read and keep their empty values (rate 1). A report
+    // over a million lines that needs few of them reads a good part faster.
+    enum Column : unsigned {
+        Depot = 1u << 0,
+        Price = 1u << 1,
+        Discount = 1u << 2,
+        Rate = 1u << 3,
+        Gift = 1u << 4,
+        Row = 1u << 5,
+        Expiry = 1u << 6,
+        AllColumns = (1u << 7) - 1,
+    };
+    unsigned columns = AllColumns;
 };
 
 // Streams the lines of invoices (ch 1) that meet the query, in no particular order.

@@ -140,6 +140,7 @@ QList<YearlySalesRow> YearlySalesReport::compute(int year, const Guid& depot) {
     query.documentParams << kTransferLegNumber;
     query.lines = QStringLiteral("p.depGuid = ?");
     query.lineParams << depot;
+    query.columns = 0;
     auto add = [&](const Guid& material, const Guid& unit, const QString& unitName, int month, double amount) {
         const auto m = index.constFind(material);
         if (m == index.constEnd() || month < 1 || month > 12) return;

@@ -81,6 +81,7 @@ StockAtDate::StockAtDate(Database& db, const QDate& earliestDay, const QList<Gui
     LineQuery query;
     query.documents = QStringLiteral("a.chdate > ? OR a.chdate IS NULL");
     query.documentParams << earliestDay;
+    query.columns = 0;
     if (!materials.isEmpty() && materials.size() <= 400) {
         query.lines = QStringLiteral("p.matguid IN (%1)").arg(marks(materials.size()));
         for (const Guid& m : materials) query.lineParams << m;

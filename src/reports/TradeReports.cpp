@@ -44,6 +44,7 @@ TradeCrossData TradeCrossTable::compute(TradeMode mode, const QDate& from, const
     query.documents = periodCondition(query.documentParams, from, to) +
                       QStringLiteral(" AND a.typef = ? AND a.num <> ? AND a.cguid <> ?");
     query.documentParams << side << kTransferLegNumber << Guid::zero();
+    query.columns = 0;
     // Traded materials (by their index) with their party quantities; each material and
     // each document of the lines is resolved once.
     std::vector<QList<double>> cells(std::size_t(materials.size()));
