@@ -106,10 +106,11 @@ QString lineColumns(unsigned wanted) {
     return out;
 }
 
-QDate dateOf(const QVariant& v) {
-    if (v.isNull()) return {};
-    if (v.typeId() == QMetaType::QString) return QDate::fromString(v.toString().left(10), Qt::ISODate);
-    return v.toDate();
+// About how many invoices there are, to choose between reading the lines of a few by
+// their keys and one plain pass: SQLite's largest row number (no count of the table's
+// pages), which only over-counts where rows were deleted.
+qint64 documentCount(Database& db) {
+    return db.scalar(QStringLiteral("SELECT COALESCE(MAX(rowid), 0) FROM Au00")).toLongLong();
 }
 
 QString where(const QString& condition) {
@@ -249,30 +250,11 @@ private:
     Last m_lastKey[kKinds], m_lastDate[kColumns], m_lastName;
 };
 
-// Keys read through the query layer (PostgreSQL): each distinct text made a key once.
-class QueryKeys {
-public:
-    int number(const QVariant& value) {
-        const QString text = value.toString();
-        return m_keys.idOf(reinterpret_cast<const char*>(text.constData()), text.size() * qsizetype(sizeof(QChar)),
-                           [&](QByteArrayView) { return Guid::fromText(text); });
-    }
-    const Guid& key(int number) const { return m_keys[number]; }
-    void set(const QVariant& value, int& have, Guid& guid) {
-        const int n = number(value);
-        if (n == have) return;
-        have = n;
-        guid = m_keys[n];
-    }
-
-private:
-    TextCache<Guid> m_keys;
-};
-
 // The documents meeting a condition by their key's text, as the lines hold it.
 struct Headers {
     struct Header {
         Guid guid, counterparty;
+        int counterpartyKey = -1;  // the counterparty's key number in the reader
         int typef = 0, num = 0;
         QDate date;
     };
@@ -285,7 +267,8 @@ struct Headers {
                        const QByteArrayView text = row.text(0);
                        Header h;
                        h.guid = keyOfText(text);
-                       h.counterparty = reader.key(LineReader::Counterparty, reader.keyAt(row, 1, LineReader::Counterparty));
+                       h.counterpartyKey = reader.keyAt(row, 1, LineReader::Counterparty);
+                       h.counterparty = reader.key(LineReader::Counterparty, h.counterpartyKey);
                        h.typef = row.toInt(2);
                        h.num = row.toInt(3);
                        h.date = reader.dateAt(row, 4);
@@ -353,8 +336,7 @@ void readLines(Database& db, const LineQuery& query, const std::function<void(co
     QString sql = QStringLiteral("SELECT ") + lineColumns(query.columns) + QStringLiteral(" FROM pu00 p WHERE 1 = 1");
     bool byKeys = false;
     if (query.lines.isEmpty()) {
-        const qint64 documents = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Au00")).toLongLong();
-        byKeys = qint64(headers.list.size()) * 4 < documents;
+        byKeys = qint64(headers.list.size()) * 4 < documentCount(db);
     } else {
         sql += where(query.lines);
     }
@@ -438,30 +420,36 @@ bool readLineSums(Database& db, const LineQuery& query, const QStringList& group
 
 void readLineMaterials(Database& db, const QString& documents, const QVariantList& params,
                        const std::function<void(const Guid& counterparty, const Guid& material)>& each) {
+    LineReader reader(db);
+    // Each pair once, by its key numbers: a supplier's lines repeat his materials.
+    // NULL keys (-1) take the first place of their kind.
+    std::vector<std::vector<bool>> seen;  // by counterparty, by material
+    auto emit = [&](int counterparty, int material) {
+        const std::size_t c = std::size_t(counterparty + 1), m = std::size_t(material + 1);
+        if (c >= seen.size()) seen.resize(c + 1);
+        std::vector<bool>& mine = seen[c];
+        if (m >= mine.size()) mine.resize(std::max(m + 1, mine.size() * 2), false);
+        if (mine[m]) return;
+        mine[m] = true;
+        each(reader.key(LineReader::Counterparty, counterparty), reader.key(LineReader::Material, material));
+    };
     if (db.engine() != Engine::Sqlite) {
-        QSqlQuery q = db.stream(QStringLiteral("SELECT DISTINCT a.cguid, p.matguid FROM Au00 a JOIN pu00 p ON p.pguid = a.guid "
-                                               "WHERE ") + documents,
-                                params);
-        QueryKeys keys;
-        while (q.next()) {
-            const int counterparty = keys.number(q.value(0)), material = keys.number(q.value(1));
-            each(keys.key(counterparty), keys.key(material));
-        }
+        reader.run(QStringLiteral("SELECT DISTINCT p.matguid, a.cguid FROM Au00 a JOIN pu00 p ON p.pguid = a.guid "
+                                  "WHERE ") + documents,
+                   params, [&](const PgRow& row) {
+                       emit(reader.keyAt(row, 1, LineReader::Counterparty), reader.keyAt(row, 0, LineReader::Material));
+                   });
         return;
     }
-    LineReader reader(db);
     Headers headers;
     headers.read(reader, documents, params);
     if (headers.list.empty()) return;
     auto emitRow = [&](const SqliteRow& row) {
         const int d = headers.find(row);
-        if (d >= 0)
-            each(headers.list[std::size_t(d)].counterparty,
-                 reader.key(LineReader::Material, reader.keyAt(row, 1, LineReader::Material)));
+        if (d >= 0) emit(headers.list[std::size_t(d)].counterpartyKey, reader.keyAt(row, 1, LineReader::Material));
     };
     // A few documents by their keys, many by one plain pass over the lines.
-    const qint64 allDocuments = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Au00")).toLongLong();
-    if (qint64(headers.list.size()) * 4 >= allDocuments) {
+    if (qint64(headers.list.size()) * 4 >= documentCount(db)) {
         reader.run(QStringLiteral("SELECT p.pguid, p.matguid FROM pu00 p"), {}, emitRow);
         return;
     }

@@ -166,9 +166,9 @@ struct LineSum {
 bool readLineSums(Database& db, const LineQuery& query, const QStringList& groupBy,
                   const std::function<void(const LineSum&)>& each);
 
-// The key of each line's document and material, for the documents meeting `documents`
-// (a condition on Au00 a, orders included), in no particular order; on SQLite one plain
-// pass over the lines joined in memory.
+// Each counterparty and material met together on a line, once, for the documents
+// meeting `documents` (a condition on Au00 a, orders included), in no particular order;
+// on SQLite one plain pass over the lines joined in memory.
 void readLineMaterials(Database& db, const QString& documents, const QVariantList& params,
                        const std::function<void(const Guid& counterparty, const Guid& material)>& each);
 

@@ -196,21 +196,31 @@ QList<SupplierStockGroup> SupplierStockReport::compute(const std::optional<Guid>
     }
     if (groups.isEmpty()) return groups;
 
-    // Every material on any document of the suppliers (orders too).
-    QHash<Guid, QSet<Guid>> bought;
-    if (supplier)
-        readLineMaterials(m_db, QStringLiteral("a.cguid = ?"), {*supplier},
-                          [&](const Guid& party, const Guid& material) { bought[party].insert(material); });
-    else
-        readLineMaterials(m_db, QStringLiteral("a.cguid IN (SELECT guid FROM Customer00 WHERE Customer = 0)"), {},
-                          [&](const Guid& party, const Guid& material) { bought[party].insert(material); });
+    // Every material on any document of the suppliers (orders too), marked by its place
+    // in the materials' order.
     const QList<MaterialInfo> materials = readMaterials(m_db);
+    const QHash<Guid, qsizetype> index = indexOf(materials);
+    QHash<Guid, qsizetype> groupOf;
+    for (qsizetype g = 0; g < groups.size(); ++g) groupOf.insert(groups[g].supplier, g);
+    std::vector<std::vector<bool>> bought(std::size_t(groups.size()));
+    auto note = [&](const Guid& party, const Guid& material) {
+        const qsizetype g = groupOf.value(party, -1), m = index.value(material, -1);
+        if (g < 0 || m < 0) return;
+        std::vector<bool>& mine = bought[std::size_t(g)];
+        if (mine.empty()) mine.assign(std::size_t(materials.size()), false);
+        mine[std::size_t(m)] = true;
+    };
+    if (supplier)
+        readLineMaterials(m_db, QStringLiteral("a.cguid = ?"), {*supplier}, note);
+    else
+        readLineMaterials(m_db, QStringLiteral("a.cguid IN (SELECT guid FROM Customer00 WHERE Customer = 0)"), {}, note);
     const QHash<Guid, double> stock = StockQuantities(m_db).byMaterial({});
-    for (SupplierStockGroup& g : groups) {
-        const QSet<Guid> mine = bought.value(g.supplier);
-        if (mine.isEmpty()) continue;
-        for (const MaterialInfo& m : materials) {
-            if (!mine.contains(m.guid)) continue;
+    for (qsizetype g = 0; g < groups.size(); ++g) {
+        const std::vector<bool>& mine = bought[std::size_t(g)];
+        if (mine.empty()) continue;
+        for (qsizetype i = 0; i < materials.size(); ++i) {
+            if (!mine[std::size_t(i)]) continue;
+            const MaterialInfo& m = materials[i];
             SupplierStockRow row;
             row.material = m.guid;
             row.number = m.number;
@@ -220,7 +230,7 @@ QList<SupplierStockGroup> SupplierStockReport::compute(const std::optional<Guid>
             row.stock = stock.value(m.guid, 0.0);
             row.reorder = snap(m.maxm - row.stock);
             if (m.consump != 0) row.period = roundHalfEven(row.stock / m.consump, 3);
-            g.rows << row;
+            groups[g].rows << row;
         }
     }
     return groups;

@@ -16,7 +16,8 @@ double snap(double value) { return roundHalfEven(value, 6); }
 
 }  // namespace
 
-QHash<MaterialDepot, double> StockQuantities::byMaterialAndDepot(const StockFilter& filter) {
+void StockQuantities::eachQuantity(const StockFilter& filter,
+                                   const std::function<void(const QString&, const QString&, double)>& each) {
     QString sql = QStringLiteral(
         "SELECT s.matguid, s.depguid, s.q1 + s.q2 * COALESCE(m.fact2, 0) + "
         "s.q3 * COALESCE(m.fact3, 0)%1 "
@@ -33,20 +34,32 @@ QHash<MaterialDepot, double> StockQuantities::byMaterialAndDepot(const StockFilt
         for (const Guid& m : filter.materials) params << m;
     }
     QSqlQuery q = m_db.exec(sql, params);
-    QHash<MaterialDepot, double> result;
     while (q.next()) {
         const double quantity = snap(q.value(2).toDouble());
-        if (quantity != 0)
-            result.insert({Guid::fromText(q.value(0).toString()), Guid::fromText(q.value(1).toString())},
-                          quantity);
+        if (quantity != 0) each(q.value(0).toString(), q.value(1).toString(), quantity);
     }
+}
+
+QHash<MaterialDepot, double> StockQuantities::byMaterialAndDepot(const StockFilter& filter) {
+    QHash<MaterialDepot, double> result;
+    eachQuantity(filter, [&](const QString& material, const QString& depot, double quantity) {
+        result.insert({Guid::fromText(material), Guid::fromText(depot)}, quantity);
+    });
     return result;
 }
 
 QHash<Guid, double> StockQuantities::byMaterial(const StockFilter& filter) {
     QHash<Guid, double> result;
-    const auto perDepot = byMaterialAndDepot(filter);
-    for (auto it = perDepot.begin(); it != perDepot.end(); ++it) result[it.key().first] += it.value();
+    // A material's depots mostly come one after another: its key is read once for them.
+    QString lastText;
+    double* last = nullptr;
+    eachQuantity(filter, [&](const QString& material, const QString&, double quantity) {
+        if (!last || material != lastText) {
+            lastText = material;
+            last = &result[Guid::fromText(material)];
+        }
+        *last += quantity;
+    });
     for (auto it = result.begin(); it != result.end(); ++it) it.value() = snap(it.value());
     return result;
 }
@@ -160,7 +173,7 @@ void KeptSumTriggersOff::addDocuments(const QList<Guid>& documents) {
         addTradeSums(m_db, QStringLiteral("pguid IN (%1)").arg(marks), keys);
     }
     if (m_db.engine() == Engine::Postgresql) {
-        QSqlQuery apply = m_db.kept(QStringLiteral("SELECT trade_sums_apply('document', ?, 1.0)"));
+        QSqlQuery& apply = m_db.kept(QStringLiteral("SELECT trade_sums_apply('document', ?, 1.0)"));
         for (const Guid& document : documents) m_db.run(apply, {document});
     }
     putBack();

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -47,6 +48,10 @@ public:
     void rebuild();
 
 private:
+    // Each material and depot pair of the filter with its quantity (not 0), keys as the
+    // rows hold them.
+    void eachQuantity(const StockFilter& filter, const std::function<void(const QString&, const QString&, double)>& each);
+
     Database& m_db;
 };
 
