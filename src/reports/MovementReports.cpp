@@ -118,6 +118,7 @@ QList<DepotMovementGroup> DepotMovementReport::compute(const DepotMovementFilter
     if (filter.material) {
         lineConditions << QStringLiteral("p.matguid = ?");
         query.lineParams << *filter.material;
+        query.fewLines = true;
     }
     query.lines = lineConditions.join(QStringLiteral(" AND "));
     query.columns = LineQuery::Depot | LineQuery::Gift | LineQuery::Row;
@@ -196,6 +197,7 @@ QList<StockCardLine> StockCardReport::compute(const QDate& from, const QDate& to
     if (material) {
         query.lines = QStringLiteral("p.matguid = ?");
         query.lineParams << *material;
+        query.fewLines = true;
     }
     // The lines as small records; a material compared by its place in key order.
     std::vector<int> rank(std::size_t(materials.size()));

@@ -106,11 +106,13 @@ QString lineColumns(unsigned wanted) {
     return out;
 }
 
-// About how many invoices there are, to choose between reading the lines of a few by
-// their keys and one plain pass: SQLite's largest row number (no count of the table's
-// pages), which only over-counts where rows were deleted.
+// About how many documents there are, to choose between reading the lines of a few and
+// one plain pass: on SQLite the largest row number (no count of the table's pages),
+// which only over-counts where rows were deleted.
 qint64 documentCount(Database& db) {
-    return db.scalar(QStringLiteral("SELECT COALESCE(MAX(rowid), 0) FROM Au00")).toLongLong();
+    return db.scalar(db.engine() == Engine::Sqlite ? QStringLiteral("SELECT COALESCE(MAX(rowid), 0) FROM Au00")
+                                                   : QStringLiteral("SELECT COUNT(*) FROM Au00"))
+        .toLongLong();
 }
 
 QString where(const QString& condition) {
@@ -147,11 +149,13 @@ class LineReader {
 public:
     explicit LineReader(Database& db) : m_db(db) {}
 
-    void run(const QString& sql, const QVariantList& params, const std::function<void(const SqliteRow&)>& each) {
-        eachSqliteRow(m_db, sql, params, [&](sqlite3_stmt* st) { each(SqliteRow{st}); });
-    }
-    void run(const QString& sql, const QVariantList& params, const std::function<void(const PgRow&)>& each) {
-        eachPgRow(m_db, sql, params, each);
+    // Hands each row to `each` (called with a SqliteRow or a PgRow).
+    template <typename Each>
+    void run(const QString& sql, const QVariantList& params, Each&& each) {
+        if (m_db.engine() == Engine::Sqlite)
+            eachSqliteRow(m_db, sql, params, [&](sqlite3_stmt* st) { each(SqliteRow{st}); });
+        else
+            eachPgRow(m_db, sql, params, [&](const PgRow& row) { each(row); });
     }
 
     // The previous row's text of a column with its number: consecutive lines of a
@@ -263,7 +267,7 @@ struct Headers {
 
     void read(LineReader& reader, const QString& condition, const QVariantList& params) {
         reader.run(QStringLiteral("SELECT a.guid, a.cguid, a.typef, a.num, a.chdate FROM Au00 a WHERE ") + condition,
-                   params, [&](const SqliteRow& row) {
+                   params, [&](const auto& row) {
                        const QByteArrayView text = row.text(0);
                        Header h;
                        h.guid = keyOfText(text);
@@ -280,7 +284,8 @@ struct Headers {
                            list[std::size_t(at)] = h;
                    });
     }
-    int find(const SqliteRow& row) {
+    template <typename Row>
+    int find(const Row& row) {
         const QByteArrayView text = row.text(0);
         if (last.repeats(text)) return last.number;
         const int found = keys.find(text.data(), text.size());
@@ -305,13 +310,14 @@ struct Headers {
 void readLines(Database& db, const LineQuery& query, const std::function<void(const ReportLine&)>& each) {
     ReportLine line;
     LineReader reader(db);
-    if (db.engine() != Engine::Sqlite) {
-        // The server joins; the document's columns follow the line's (columns 12-15).
+    // The engine joins the lines to their documents; the document's columns follow the
+    // line's (12-15).
+    auto joined = [&] {
         reader.run(QStringLiteral("SELECT ") + lineColumns(query.columns) +
                        QStringLiteral(", a.cguid, a.typef, a.num, a.chdate FROM Au00 a JOIN pu00 p ON p.pguid = a.guid "
                                       "WHERE a.ch = 1") +
                        where(query.documents) + where(query.lines),
-                   query.documentParams + query.lineParams, [&](const PgRow& row) {
+                   query.documentParams + query.lineParams, [&](const auto& row) {
                        const int document = reader.keyAt(row, 0, LineReader::Document);
                        reader.fill(row, line);
                        if (document != line.documentKey) {
@@ -324,23 +330,24 @@ void readLines(Database& db, const LineQuery& query, const std::function<void(co
                        }
                        each(line);
                    });
+    };
+    if (query.fewLines && !query.lines.isEmpty()) {
+        joined();
         return;
     }
-
     Headers headers;
     headers.read(reader, QStringLiteral("a.ch = 1") + where(query.documents), query.documentParams);
     if (headers.list.empty()) return;
-
-    // A condition on the lines (a material, a depot) is served by the lines' own index;
-    // a few documents by their keys; many documents by one plain pass over the lines.
-    QString sql = QStringLiteral("SELECT ") + lineColumns(query.columns) + QStringLiteral(" FROM pu00 p WHERE 1 = 1");
-    bool byKeys = false;
-    if (query.lines.isEmpty()) {
-        byKeys = qint64(headers.list.size()) * 4 < documentCount(db);
-    } else {
-        sql += where(query.lines);
+    // Most of the documents: one plain pass over the lines (with their own condition),
+    // joined to the documents in memory; a join costs the engine more than the lines
+    // read for nothing (on SQLite a join on the text keys costs seconds per million).
+    // PostgreSQL joins the lines of a few documents.
+    const bool most = qint64(headers.list.size()) * 4 >= documentCount(db);
+    if (db.engine() != Engine::Sqlite && !most) {
+        joined();
+        return;
     }
-    auto emitRow = [&](const SqliteRow& row) {
+    auto emitRow = [&](const auto& row) {
         const int d = headers.find(row);
         if (d < 0) return;
         reader.fill(row, line);
@@ -355,17 +362,17 @@ void readLines(Database& db, const LineQuery& query, const std::function<void(co
         }
         each(line);
     };
-    if (!byKeys) {
-        reader.run(sql, query.lineParams, emitRow);
+    // On SQLite a condition on the lines (a material, a depot) is served by the lines'
+    // own index and a few documents by their keys.
+    const QString columns = QStringLiteral("SELECT ") + lineColumns(query.columns) + QStringLiteral(" FROM pu00 p");
+    if (most || !query.lines.isEmpty()) {
+        reader.run(columns + QStringLiteral(" WHERE 1 = 1") + where(query.lines), query.lineParams, emitRow);
         return;
     }
     constexpr qsizetype kChunk = 400;
     for (const QVariantList& chunk : headers.chunks(kChunk))
-        reader.run(QStringLiteral("SELECT ") + lineColumns(query.columns) +
-                       QStringLiteral(" FROM pu00 p WHERE p.pguid IN (%1)").arg(marks(chunk.size())),
-                   chunk, emitRow);
+        reader.run(columns + QStringLiteral(" WHERE p.pguid IN (%1)").arg(marks(chunk.size())), chunk, emitRow);
 }
-
 
 QHash<Guid, double> strictQuantities(Database& db, const LineQuery& query, const QList<MaterialInfo>& materials,
                                      const QHash<Guid, qsizetype>& index, bool unlisted) {
@@ -436,7 +443,7 @@ void readLineMaterials(Database& db, const QString& documents, const QVariantLis
     if (db.engine() != Engine::Sqlite) {
         reader.run(QStringLiteral("SELECT DISTINCT p.matguid, a.cguid FROM Au00 a JOIN pu00 p ON p.pguid = a.guid "
                                   "WHERE ") + documents,
-                   params, [&](const PgRow& row) {
+                   params, [&](const auto& row) {
                        emit(reader.keyAt(row, 1, LineReader::Counterparty), reader.keyAt(row, 0, LineReader::Material));
                    });
         return;
@@ -444,7 +451,7 @@ void readLineMaterials(Database& db, const QString& documents, const QVariantLis
     Headers headers;
     headers.read(reader, documents, params);
     if (headers.list.empty()) return;
-    auto emitRow = [&](const SqliteRow& row) {
+    auto emitRow = [&](const auto& row) {
         const int d = headers.find(row);
         if (d >= 0) emit(headers.list[std::size_t(d)].counterpartyKey, reader.keyAt(row, 1, LineReader::Material));
     };

@@ -141,6 +141,10 @@ struct LineQuery {
         AllColumns = (1u << 7) - 1,
     };
     unsigned columns = AllColumns;
+    // The line condition picks few lines (those of a material or a few): the engine
+    // joins them to their documents, where reading every document of the condition
+    // would cost more than the lines.
+    bool fewLines = false;
 };
 
 // Streams the lines of invoices (ch 1) that meet the query, in no particular order.

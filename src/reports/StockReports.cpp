@@ -84,6 +84,7 @@ StockAtDate::StockAtDate(Database& db, const QDate& earliestDay, const QList<Gui
     query.columns = 0;
     if (!materials.isEmpty() && materials.size() <= 400) {
         query.lines = QStringLiteral("p.matguid IN (%1)").arg(marks(materials.size()));
+        query.fewLines = materials.size() <= 20;
         for (const Guid& m : materials) query.lineParams << m;
     }
     struct Entry {
