@@ -190,15 +190,6 @@ QList<StockCardLine> StockCardReport::compute(const QDate& from, const QDate& to
         material ? readMaterials(m_db, QStringLiteral("m.guid = ?"), {*material}) : readMaterials(m_db);
     const QHash<Guid, qsizetype> index = indexOf(materials);
 
-    LineQuery query;
-    query.documents = periodCondition(query.documentParams, from, to) + QStringLiteral(" AND a.cguid <> ?");
-    query.documentParams << Guid::zero();
-    query.columns = LineQuery::Row;
-    if (material) {
-        query.lines = QStringLiteral("p.matguid = ?");
-        query.lineParams << *material;
-        query.fewLines = true;
-    }
     // The lines as small records; a material compared by its place in key order.
     std::vector<int> rank(std::size_t(materials.size()));
     {
@@ -219,17 +210,26 @@ QList<StockCardLine> StockCardReport::compute(const QDate& from, const QDate& to
     std::vector<LineOrder> order;
     DocumentKeys documents;
     KeyIndex materialIndex(index);
-    readLines(m_db, query, [&](const ReportLine& line) {
-        const qsizetype m = materialIndex.of(line.materialKey, line.material);
-        if (m < 0) return;
-        order.push_back(LineOrder{line.date.toJulianDay(), materials[m].mn, rank[std::size_t(m)], line.docnum,
-                                  documents.note(line), line.row, held.size()});
-        held.push_back(Held{line.date, line.docnum, m, line.typef != 0});
+    // One pass serves both: every line from the day before the period on makes the
+    // stock at each date, and the period's lines (opening stock aside) are listed.
+    const QDate before = from.addDays(-1);
+    const QList<Guid> only = material ? QList<Guid>{*material} : QList<Guid>{};
+    LineQuery query = StockAtDate::lineQuery(before, only);
+    query.columns |= LineQuery::Row;
+    const StockAtDate stock(m_db, before, only, [&](const std::function<void(const ReportLine&)>& take) {
+        readLines(m_db, query, [&](const ReportLine& line) {
+            take(line);
+            if (!line.date.isValid() || line.date > to || line.counterparty.isNone()) return;
+            const qsizetype m = materialIndex.of(line.materialKey, line.material);
+            if (m < 0) return;
+            order.push_back(LineOrder{line.date.toJulianDay(), materials[m].mn, rank[std::size_t(m)], line.docnum,
+                                      documents.note(line), line.row, held.size()});
+            held.push_back(Held{line.date, line.docnum, m, line.typef != 0});
+        });
     });
     std::sort(order.begin(), order.end(), [&](const LineOrder& a, const LineOrder& b) { return documents.before(a, b); });
     QList<StockCardLine> out;
     if (order.empty()) return out;
-    const StockAtDate stock(m_db, from.addDays(-1), material ? QList<Guid>{*material} : QList<Guid>{});
     std::vector<std::optional<StockAtDate::Material>> stockOf(std::size_t(materials.size()));
     out.reserve(qsizetype(order.size()));
     for (const LineOrder& o : order) {

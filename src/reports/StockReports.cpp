@@ -65,7 +65,25 @@ StockQuantityData StockQuantityReport::compute(const StockQuantityFilter& filter
     return data;
 }
 
+LineQuery StockAtDate::lineQuery(const QDate& earliestDay, const QList<Guid>& materials) {
+    LineQuery query;
+    query.documents = QStringLiteral("a.chdate > ? OR a.chdate IS NULL");
+    query.documentParams << earliestDay;
+    query.columns = 0;
+    if (!materials.isEmpty() && materials.size() <= 400) {
+        query.lines = QStringLiteral("p.matguid IN (%1)").arg(marks(materials.size()));
+        query.fewLines = materials.size() <= 20;
+        for (const Guid& m : materials) query.lineParams << m;
+    }
+    return query;
+}
+
 StockAtDate::StockAtDate(Database& db, const QDate& earliestDay, const QList<Guid>& materials)
+    : StockAtDate(db, earliestDay, materials, [&](const std::function<void(const ReportLine&)>& take) {
+          readLines(db, lineQuery(earliestDay, materials), take);
+      }) {}
+
+StockAtDate::StockAtDate(Database& db, const QDate& earliestDay, const QList<Guid>& materials, const LineSource& read)
     : m_earliest(earliestDay) {
     ReadSnapshot snapshot(db);
     StockFilter filter;
@@ -78,15 +96,6 @@ StockAtDate::StockAtDate(Database& db, const QDate& earliestDay, const QList<Gui
     else
         unitsOf = readMaterialUnits(db, materials);
 
-    LineQuery query;
-    query.documents = QStringLiteral("a.chdate > ? OR a.chdate IS NULL");
-    query.documentParams << earliestDay;
-    query.columns = 0;
-    if (!materials.isEmpty() && materials.size() <= 400) {
-        query.lines = QStringLiteral("p.matguid IN (%1)").arg(marks(materials.size()));
-        query.fewLines = materials.size() <= 20;
-        for (const Guid& m : materials) query.lineParams << m;
-    }
     struct Entry {
         int material;
         qint64 day;
@@ -104,7 +113,7 @@ StockAtDate::StockAtDate(Database& db, const QDate& earliestDay, const QList<Gui
     std::vector<Known> known;
     QHash<Guid, int> neverSlot;
     std::vector<double> neverSums;
-    readLines(db, query, [&](const ReportLine& line) {
+    read([&](const ReportLine& line) {
         Known scratch;
         Known* k = &materialSlot(known, line, scratch);
         if (!k->resolved) {

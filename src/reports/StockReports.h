@@ -10,8 +10,9 @@
 #include <QList>
 #include <QString>
 
-#include <vector>
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace tavrix {
 class Database;
@@ -65,6 +66,13 @@ class StockAtDate {
 public:
     // Answers days from `earliestDay` on, for the given materials (empty: all).
     StockAtDate(Database& db, const QDate& earliestDay, const QList<Guid>& materials = {});
+    // The same from lines the caller reads: `read` hands every line of
+    // lineQuery(earliestDay, materials) to the function it is given, and may read more
+    // columns and do its own work with each line on the way (the movement of materials
+    // lists the period's lines from the same pass).
+    using LineSource = std::function<void(const std::function<void(const ReportLine&)>&)>;
+    StockAtDate(Database& db, const QDate& earliestDay, const QList<Guid>& materials, const LineSource& read);
+    static LineQuery lineQuery(const QDate& earliestDay, const QList<Guid>& materials);
 
     double at(const Guid& material, const QDate& day) const;
 
