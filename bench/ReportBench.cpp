@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "print/ReportRenderer.h"
 #include "reports/ReportForms.h"
+#include "reports/ReportLines.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,6 +86,14 @@ void benchReports(Database& db, const QString& engine, int lines, const QString&
             std::fprintf(stderr, "  %s %s %.3f s (processor %.3f s)\n", qPrintable(engine), name.constData(), s, cpuS);
         }
     };
+    // The report line reader alone over every line, all columns and none: what each
+    // whole-year report pays before its own work.
+    measure("line_reader_all_columns", [&] { readLines(db, LineQuery{}, [](const ReportLine&) {}); });
+    measure("line_reader_no_columns", [&] {
+        LineQuery q;
+        q.columns = 0;
+        readLines(db, q, [](const ReportLine&) {});
+    });
     StockQuantityData quantities;
     measure("stock_quantities", [&] { quantities = StockQuantityReport(db).compute({}); });
     measure("stock_at_date_month", [&] { StockAtDate(db, monthFrom).at(material, last); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHashFunctions>
 #include <QString>
 #include <QVariant>
 
@@ -18,36 +19,42 @@ public:
     // Reads a key from any text the database or a user gives: trims blanks, adds
     // missing braces and upper-cases it. Text that is not a key gives the null key.
     static Guid fromText(QStringView text);
-    static Guid zero();
+    static Guid zero() { return Guid(0, 0); }
 
     // Keys reserved for special counterparties of documents and unbilled cards:
     // "{00000000-0000-0000-0000-0000000000NN}" with NN the two given digits.
     static Guid reserved(int lastTwoDigits);
 
-    bool isNull() const { return m_text.isEmpty(); }
-    bool isZero() const;
+    bool isNull() const { return !m_set; }
+    bool isZero() const { return m_set && m_high == 0 && m_low == 0; }
     // Null or zero: nothing is referenced.
-    bool isNone() const { return isNull() || isZero(); }
+    bool isNone() const { return !m_set || (m_high == 0 && m_low == 0); }
 
-    const QString& text() const { return m_text; }
+    // The key as the database writes it; empty for the null key.
+    QString text() const;
     // Binding a key as a statement parameter; the null key binds as the zero key.
-    operator QVariant() const { return QVariant(isNull() ? zero().m_text : m_text); }
+    operator QVariant() const { return QVariant(isNull() ? zero().text() : text()); }
 
+    // The order of the texts: the digits compared as one number, the null key first.
     friend bool operator==(const Guid&, const Guid&) = default;
     friend std::strong_ordering operator<=>(const Guid& a, const Guid& b) {
-        return a.m_text.compare(b.m_text) <=> 0;
+        if (a.m_set != b.m_set) return a.m_set <=> b.m_set;
+        if (a.m_high != b.m_high) return a.m_high <=> b.m_high;
+        return a.m_low <=> b.m_low;
     }
+    friend size_t qHash(const Guid& g, size_t seed = 0) noexcept { return qHashMulti(seed, g.m_high, g.m_low, g.m_set); }
 
 private:
-    explicit Guid(QString text) : m_text(std::move(text)) {}
-    QString m_text;
+    Guid(quint64 high, quint64 low) : m_high(high), m_low(low), m_set(true) {}
+    // The 32 hexadecimal digits as a 128-bit number, first digit highest: a key is
+    // copied, compared and hashed as two words instead of a text.
+    quint64 m_high = 0, m_low = 0;
+    bool m_set = false;
 };
-
-inline size_t qHash(const Guid& g, size_t seed = 0) { return qHash(g.text(), seed); }
 
 }  // namespace tavrix
 
 template <>
 struct std::hash<tavrix::Guid> {
-    size_t operator()(const tavrix::Guid& g) const noexcept { return qHash(g.text()); }
+    size_t operator()(const tavrix::Guid& g) const noexcept { return qHash(g); }
 };

@@ -110,7 +110,8 @@ QString lineColumns(unsigned wanted) {
 // one plain pass: on SQLite the largest row number (no count of the table's pages),
 // which only over-counts where rows were deleted.
 qint64 documentCount(Database& db) {
-    return db.scalar(db.engine() == Engine::Sqlite ? QStringLiteral("SELECT COALESCE(MAX(rowid), 0) FROM Au00")
+    // A bare MAX(rowid) is read from the end of the table (NULL on an empty one).
+    return db.scalar(db.engine() == Engine::Sqlite ? QStringLiteral("SELECT MAX(rowid) FROM Au00")
                                                    : QStringLiteral("SELECT COUNT(*) FROM Au00"))
         .toLongLong();
 }
