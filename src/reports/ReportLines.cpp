@@ -90,19 +90,21 @@ namespace {
 // material, depot, unit, unit name, amount, price, discount, rate, gift, row, expiry. A
 // column the query does not want is selected as NULL, so that the places stay.
 QString lineColumns(unsigned wanted) {
-    struct Optional {
-        unsigned column;
+    // After the document's key and the material; 0: always read.
+    struct Column {
+        unsigned flag;
         const char* name;
     };
-    static constexpr Optional kOptional[] = {
-        {LineQuery::Depot, "p.depGuid"}, {0, "p.unitguid"},      {0, "p.nunit"},       {0, "p.amount"},
-        {LineQuery::Price, "p.price"},   {LineQuery::Discount, "p.bdisc"}, {LineQuery::Rate, "p.currval"},
-        {LineQuery::Gift, "p.geft"},     {LineQuery::Row, "p.num"},        {LineQuery::Expiry, "p.vald"},
+    static constexpr Column kColumns[] = {
+        {LineQuery::Depot, "p.depGuid"},  {0, "p.unitguid"},           {0, "p.nunit"},
+        {0, "p.amount"},                  {LineQuery::Price, "p.price"}, {LineQuery::Discount, "p.bdisc"},
+        {LineQuery::Rate, "p.currval"},   {LineQuery::Gift, "p.geft"},   {LineQuery::Row, "p.num"},
+        {LineQuery::Expiry, "p.vald"},
     };
     QString out = QStringLiteral("p.pguid, p.matguid");
-    for (const Optional& c : kOptional)
-        out += (c.column == 0 || (wanted & c.column)) ? QStringLiteral(", ") + QLatin1StringView(c.name)
-                                                      : QStringLiteral(", NULL");
+    for (const Column& c : kColumns)
+        out += (c.flag == 0 || (wanted & c.flag)) ? QStringLiteral(", ") + QLatin1StringView(c.name)
+                                                  : QStringLiteral(", NULL");
     return out;
 }
 
