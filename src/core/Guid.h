@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QHashFunctions>
 #include <QString>
 #include <QVariant>
@@ -19,6 +20,8 @@ public:
     // Reads a key from any text the database or a user gives: trims blanks, adds
     // missing braces and upper-cases it. Text that is not a key gives the null key.
     static Guid fromText(QStringView text);
+    // The same from bytes (ASCII), as a database's own interface hands a column over.
+    static Guid fromLatin1(QByteArrayView text);
     static Guid zero() { return Guid(0, 0); }
 
     // Keys reserved for special counterparties of documents and unbilled cards:
@@ -45,6 +48,8 @@ public:
     friend size_t qHash(const Guid& g, size_t seed = 0) noexcept { return qHashMulti(seed, g.m_high, g.m_low, g.m_set); }
 
 private:
+    template <typename Char>
+    static bool parse(const Char* text, qsizetype size, Guid& out);
     Guid(quint64 high, quint64 low) : m_high(high), m_low(low), m_set(true) {}
     // The 32 hexadecimal digits as a 128-bit number, first digit highest: a key is
     // copied, compared and hashed as two words instead of a text.

@@ -128,8 +128,6 @@ const Guid& noKey() {
     return none;
 }
 
-Guid keyOfText(QByteArrayView text) { return Guid::fromText(QString::fromUtf8(text)); }
-
 // A row of SQLite's own interface, read as PgRow reads PostgreSQL's: the line reader
 // below serves both engines through these few calls.
 struct SqliteRow {
@@ -193,7 +191,7 @@ public:
         const QByteArrayView t = row.text(c);
         Last& last = m_lastKey[kind];
         if (last.repeats(t)) return last.number;
-        const int n = m_keys[kind].idOf(t.data(), t.size(), keyOfText);
+        const int n = m_keys[kind].idOf(t.data(), t.size(), Guid::fromLatin1);
         last.keep(t, n);
         return n;
     }
@@ -273,7 +271,7 @@ struct Headers {
                    params, [&](const auto& row) {
                        const QByteArrayView text = row.text(0);
                        Header h;
-                       h.guid = keyOfText(text);
+                       h.guid = Guid::fromLatin1(text);
                        h.counterpartyKey = reader.keyAt(row, 1, LineReader::Counterparty);
                        h.counterparty = reader.key(LineReader::Counterparty, h.counterpartyKey);
                        h.typef = row.toInt(2);

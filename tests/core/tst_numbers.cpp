@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 using namespace tavrix;
 
 class TestNumbers : public QObject {
@@ -124,11 +126,37 @@ private Q_SLOTS:
         QTest::newRow("not hex") << "{1B4E28BA-2FA1-11D2-883F-0016D3CCA42G}" << "";
         QTest::newRow("short") << "{1B4E28BA}" << "";
         QTest::newRow("empty") << "" << "";
+        QTest::newRow("a letter beyond ASCII") << QString::fromUtf8("{1B4E28BA-2FA1-11D2-883F-0016D3CCA42\u0130}") << "";
+        QTest::newRow("a dash out of place") << "{1B4E28BA2-FA1-11D2-883F-0016D3CCA427}" << "";
+        QTest::newRow("one brace") << "{1B4E28BA-2FA1-11D2-883F-0016D3CCA427" << "";
     }
     void guids() {
         QFETCH(QString, text);
         QFETCH(QString, expected);
         QCOMPARE(Guid::fromText(text).text(), expected);
+        // The same key from the bytes a database's own interface hands over.
+        QCOMPARE(Guid::fromLatin1(text.toUtf8()), Guid::fromText(text));
+    }
+
+    // Keys are held as numbers; ordering them must still be ordering their texts, as
+    // the database orders them.
+    void keysOrderAsTheirTexts() {
+        const QStringList texts{
+            QStringLiteral("{FFFFFFFF-0000-0000-0000-000000000000}"), QStringLiteral("{00000000-0000-0000-0000-000000000001}"),
+            QStringLiteral("{0000000A-0000-0000-0000-000000000000}"), QStringLiteral("{00000009-FFFF-FFFF-FFFF-FFFFFFFFFFFF}"),
+            QStringLiteral("{12345678-9ABC-DEF0-1234-56789ABCDEF0}"), QStringLiteral("{12345678-9ABC-DEF0-1234-56789ABCDEF1}"),
+            QStringLiteral("{12345678-9ABC-DEF1-0000-000000000000}"), QStringLiteral("{00000000-0000-0000-0000-000000000000}"),
+            QString()};
+        QList<Guid> keys;
+        for (const QString& t : texts) keys << Guid::fromText(t);
+        std::sort(keys.begin(), keys.end());
+        QStringList sorted = texts;
+        std::sort(sorted.begin(), sorted.end());
+        QStringList back;
+        for (const Guid& g : keys) back << g.text();
+        QCOMPARE(back, sorted);
+        QVERIFY(Guid() != Guid::zero() && Guid() < Guid::zero());
+        QCOMPARE(qHash(Guid::fromText(texts[4])), qHash(Guid::fromText(texts[4].toLower())));
     }
 
     void zeroAndReservedKeys() {
