@@ -23,10 +23,6 @@ namespace tavrix::ui {
 
 using namespace tavrix::manufacturing;
 
-namespace {
-QString tr(const char* text) { return QCoreApplication::translate("TFact_Form", text); }
-}  // namespace
-
 TFact_Form::TFact_Form(Session& session, const WindowModes&, QWidget* parent) : QDialog(parent), m_session(session) {
     setObjectName(QStringLiteral("TFact_Form"));
     setWindowTitle(tr("تحويل المواد"));

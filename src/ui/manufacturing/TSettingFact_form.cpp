@@ -19,10 +19,6 @@ namespace tavrix::ui {
 
 using namespace tavrix::manufacturing;
 
-namespace {
-QString tr(const char* text) { return QCoreApplication::translate("TSettingFact_form", text); }
-}  // namespace
-
 TSettingFact_form::TSettingFact_form(Session& session, const WindowModes&, QWidget* parent)
     : QDialog(parent), m_session(session) {
     setObjectName(QStringLiteral("TSettingFact_form"));

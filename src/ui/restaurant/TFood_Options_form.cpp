@@ -22,7 +22,6 @@ namespace tavrix::ui {
 using namespace tavrix::restaurant;
 
 namespace {
-QString tr(const char* text) { return QCoreApplication::translate("TFood_Options_form", text); }
 
 // The printer of an index among the system's printers; an index beyond them shows none.
 void choosePrinter(QComboBox* box, int index) { box->setCurrentIndex(index < box->count() ? index : -1); }
