@@ -2,13 +2,13 @@
 
 #include "core/Database.h"
 #include "core/DbError.h"
+#include "core/Numbers.h"
 
 #include <QDate>
 #include <QSqlDriver>
 
+#include <algorithm>
 #include <memory>
-
-#include <sqlite3.h>
 
 namespace tavrix {
 
@@ -43,6 +43,12 @@ void eachSqliteRow(Database& db, const QString& sql, const QVariantList& params,
 QByteArray sqliteText(sqlite3_stmt* row, int column) {
     return QByteArray::fromRawData(reinterpret_cast<const char*>(sqlite3_column_text(row, column)),
                                    sqlite3_column_bytes(row, column));
+}
+
+QDate SqliteRow::toDate(int c) const {
+    if (isNull(c)) return {};
+    const QByteArrayView t = text(c);
+    return parseDate(QString::fromLatin1(t.first(std::min<qsizetype>(10, t.size()))));
 }
 
 }  // namespace tavrix

@@ -5,12 +5,14 @@
 // so the readers of every line (reports, the data check) use it on the embedded
 // database. Only for reading; writes go through Database.
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QDate>
 #include <QString>
 #include <QVariantList>
 
 #include <functional>
 
-struct sqlite3_stmt;
+#include <sqlite3.h>
 
 namespace tavrix {
 
@@ -24,5 +26,22 @@ void eachSqliteRow(Database& db, const QString& sql, const QVariantList& params,
 
 // A column's text without a copy, valid while the row is; null for a NULL value.
 QByteArray sqliteText(sqlite3_stmt* row, int column);
+
+// A row of the statement read with the same calls as PgRow reads PostgreSQL's, so that a
+// reader serves both engines (eachEngineRow).
+struct SqliteRow {
+    sqlite3_stmt* st;
+    bool isNull(int c) const { return sqlite3_column_type(st, c) == SQLITE_NULL; }
+    // The column's text as SQLite holds it (null data for NULL), valid while the row is.
+    QByteArrayView text(int c) const {
+        const char* data = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+        return QByteArrayView(data, data ? sqlite3_column_bytes(st, c) : 0);
+    }
+    int toInt(int c) const { return sqlite3_column_int(st, c); }
+    qint64 toLongLong(int c) const { return sqlite3_column_int64(st, c); }
+    double toDouble(int c) const { return sqlite3_column_double(st, c); }
+    // A date or time stamp's day; invalid for NULL.
+    QDate toDate(int c) const;
+};
 
 }  // namespace tavrix

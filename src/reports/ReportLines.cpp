@@ -1,8 +1,7 @@
 #include "reports/ReportLines.h"
 
 #include "core/Database.h"
-#include "core/PgRows.h"
-#include "core/SqliteRows.h"
+#include "core/EngineRows.h"
 #include "core/TextTable.h"
 #include "trading/DocumentKind.h"
 
@@ -11,8 +10,6 @@
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
-
-#include <sqlite3.h>
 
 namespace tavrix::reports {
 
@@ -128,20 +125,6 @@ const Guid& noKey() {
     return none;
 }
 
-// A row of SQLite's own interface, read as PgRow reads PostgreSQL's: the line reader
-// below serves both engines through these few calls.
-struct SqliteRow {
-    sqlite3_stmt* st;
-    bool isNull(int c) const { return sqlite3_column_type(st, c) == SQLITE_NULL; }
-    // The column's text as SQLite holds it (null data for NULL), valid while the row is.
-    QByteArrayView text(int c) const {
-        const char* data = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-        return QByteArrayView(data, data ? sqlite3_column_bytes(st, c) : 0);
-    }
-    int toInt(int c) const { return sqlite3_column_int(st, c); }
-    double toDouble(int c) const { return sqlite3_column_double(st, c); }
-};
-
 // Lines read through each engine's own interface (eachSqliteRow, eachPgRow): a plain
 // pass over a million lines costs a fraction of what the query layer's copies of every
 // value cost. Keys, unit names and dates repeat, so each distinct text is turned into
@@ -153,10 +136,7 @@ public:
     // Hands each row to `each` (called with a SqliteRow or a PgRow).
     template <typename Each>
     void run(const QString& sql, const QVariantList& params, Each&& each) {
-        if (m_db.engine() == Engine::Sqlite)
-            eachSqliteRow(m_db, sql, params, [&](sqlite3_stmt* st) { each(SqliteRow{st}); });
-        else
-            eachPgRow(m_db, sql, params, [&](const PgRow& row) { each(row); });
+        eachEngineRow(m_db, sql, params, std::forward<Each>(each));
     }
 
     // The previous row's text of a column with its number: consecutive lines of a

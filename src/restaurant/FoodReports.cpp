@@ -1,9 +1,8 @@
 #include "restaurant/FoodReports.h"
 
 #include "core/Database.h"
+#include "core/EngineRows.h"
 #include "core/Numbers.h"
-#include "core/PgRows.h"
-#include "core/SqliteRows.h"
 #include "core/TextTable.h"
 #include "core/Transaction.h"
 #include "restaurant/FoodBills.h"
@@ -12,8 +11,6 @@
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstring>
@@ -49,16 +46,18 @@ struct RawLine {
     double price = 0;
 };
 
-// Runs a statement through SQLite's own interface (eachSqliteRow), a bill line per row.
-void sqliteLines(Database& db, const QString& sql, const QVariantList& params,
-                 const std::function<void(const RawLine&)>& each) {
+// Runs a statement through the engine's own interface (eachEngineRow), a bill line
+// (bill, num, dish, amount, price) per row.
+void billLines(Database& db, const QString& sql, const QVariantList& params,
+               const std::function<void(const RawLine&)>& each) {
     RawLine line;
-    eachSqliteRow(db, sql, params, [&](sqlite3_stmt* st) {
-        line.bill = sqliteText(st, 0);
-        line.num = sqlite3_column_int(st, 1);
-        line.material = sqliteText(st, 2);
-        line.amount = sqlite3_column_double(st, 3);
-        line.price = sqlite3_column_double(st, 4);
+    eachEngineRow(db, sql, params, [&](const auto& row) {
+        const QByteArrayView bill = row.text(0), material = row.text(2);
+        line.bill = QByteArray::fromRawData(bill.data(), bill.size());
+        line.num = row.toInt(1);
+        line.material = QByteArray::fromRawData(material.data(), material.size());
+        line.amount = row.toDouble(3);
+        line.price = row.toDouble(4);
         each(line);
     });
 }
@@ -77,10 +76,11 @@ TextTable periodBills(Database& db, const QDate& from, const QDate& to) {
 
 // The lines of the bills dated from-to (with a dish, only its lines), each with its
 // bill's number in `bills` (the period's bills by key text, from periodBills or the
-// caller's own list). PostgreSQL joins them in SQL and hands them over through its
-// client library (eachPgRow). On SQLite a join of a million
-// lines on the text keys costs seconds, so the lines are read by the dish's index, by
-// bill keys (a few bills) or in one plain pass (many), and matched in memory.
+// caller's own list), read through each engine's own interface. When the period holds
+// most of the bills, every line is read in one plain pass on both engines. Otherwise
+// PostgreSQL joins them in SQL; on SQLite a join of a million lines on the text keys
+// costs seconds, so the lines are read by the dish's index or by bill keys, and
+// matched in memory.
 void readBillLines(Database& db, const QDate& from, const QDate& to, const Guid& material, const TextTable& bills,
                    const std::function<void(const RawLine&, int bill)>& each) {
     if (bills.count() == 0) return;
@@ -114,25 +114,16 @@ void readBillLines(Database& db, const QDate& from, const QDate& to, const Guid&
             sql += QStringLiteral(" AND l.matguid = ?");
             params << material;
         }
-        RawLine line;
-        eachPgRow(db, sql, params, [&](const PgRow& row) {
-            const QByteArrayView bill = row.text(0), material = row.text(2);
-            line.bill = QByteArray::fromRawData(bill.data(), bill.size());
-            line.num = row.toInt(1);
-            line.material = QByteArray::fromRawData(material.data(), material.size());
-            line.amount = row.toDouble(3);
-            line.price = row.toDouble(4);
-            mine(line);
-        });
+        billLines(db, sql, params, mine);
         return;
     }
     const QString columns = QStringLiteral("SELECT ParentGuid, num, matguid, amount, price FROM FoodBu00");
     if (!material.isNull()) {
-        sqliteLines(db, columns + QStringLiteral(" WHERE matguid = ?"), {material.text()}, mine);
+        billLines(db, columns + QStringLiteral(" WHERE matguid = ?"), {material.text()}, mine);
         return;
     }
     if (mostBills) {
-        sqliteLines(db, columns, {}, mine);
+        billLines(db, columns, {}, mine);
         return;
     }
     constexpr qsizetype kChunk = 400;
@@ -140,7 +131,7 @@ void readBillLines(Database& db, const QDate& from, const QDate& to, const Guid&
         QVariantList chunk;
         for (qsizetype k = i; k < std::min(bills.count(), i + kChunk); ++k)
             chunk << QString::fromUtf8(bills.text(int(k)));
-        sqliteLines(db, columns + QStringLiteral(" WHERE ParentGuid IN (%1)").arg(marks(chunk.size())), chunk, mine);
+        billLines(db, columns + QStringLiteral(" WHERE ParentGuid IN (%1)").arg(marks(chunk.size())), chunk, mine);
     }
 }
 
@@ -203,7 +194,7 @@ FoodAmountsData foodAmounts(Database& db, const QDate& from, const QDate& to, co
         const QHash<QByteArray, QString> names = materialNames(db, keys);
         for (int i = 0; i < dishes.count(); ++i) {
             const QByteArray key = dishes.text(i).toByteArray();
-            data.rows << FoodAmountRow{Guid::fromText(QString::fromUtf8(key)), names.value(key), amounts[std::size_t(i)]};
+            data.rows << FoodAmountRow{Guid::fromLatin1(key), names.value(key), amounts[std::size_t(i)]};
         }
     }
     std::sort(data.rows.begin(), data.rows.end(), [](const FoodAmountRow& a, const FoodAmountRow& b) {
@@ -226,8 +217,15 @@ FoodBillsData foodBillsReport(Database& db, const QDate& from, const QDate& to) 
                                            "FROM FoodAu00 b LEFT JOIN Customer00 c ON c.guid = b.CGuid "
                                            "WHERE b.BDate BETWEEN ? AND ? ORDER BY b.BDate, b.Num");
         std::vector<qsizetype> places;  // by the key's number: the bill's place (the last of a repeated key)
-        auto add = [&](QByteArrayView key, FoodReportBill&& b) {
-            b.guid = Guid::fromText(QString::fromUtf8(key));
+        eachEngineRow(db, sql, {from, to}, [&](const auto& row) {
+            FoodReportBill b;
+            const QByteArrayView key = row.text(0);
+            b.guid = Guid::fromLatin1(key);
+            b.num = row.toInt(1);
+            b.date = row.toDate(2);
+            b.customerName = QString::fromUtf8(row.text(3)).trimmed();
+            b.table = row.toInt(4);
+            b.discount = row.toDouble(5);
             bool added = false;
             const int number = index.insert(key.data(), key.size(), added);
             if (added)
@@ -235,28 +233,7 @@ FoodBillsData foodBillsReport(Database& db, const QDate& from, const QDate& to) 
             else
                 places[std::size_t(number)] = data.bills.size();
             data.bills << std::move(b);
-        };
-        if (db.engine() == Engine::Postgresql) {
-            eachPgRow(db, sql, {from, to}, [&](const PgRow& row) {
-                FoodReportBill b;
-                b.num = row.toInt(1);
-                b.date = row.toDate(2);
-                b.customerName = QString::fromUtf8(row.text(3)).trimmed();
-                b.table = row.toInt(4);
-                b.discount = row.toDouble(5);
-                add(row.text(0), std::move(b));
-            });
-        } else {
-            eachSqliteRow(db, sql, {from, to}, [&](sqlite3_stmt* row) {
-                FoodReportBill b;
-                b.num = sqlite3_column_int(row, 1);
-                b.date = parseDate(QString::fromUtf8(sqliteText(row, 2).left(10)));
-                b.customerName = QString::fromUtf8(sqliteText(row, 3)).trimmed();
-                b.table = sqlite3_column_int(row, 4);
-                b.discount = sqlite3_column_double(row, 5);
-                add(sqliteText(row, 0), std::move(b));
-            });
-        }
+        });
         billPlaces = std::move(places);
     }
     if (data.bills.isEmpty()) return data;
@@ -273,8 +250,7 @@ FoodBillsData foodBillsReport(Database& db, const QDate& from, const QDate& to) 
     std::vector<qsizetype> perBill(std::size_t(data.bills.size()), 0);
     readBillLines(db, from, to, {}, index, [&](const RawLine& l, int bill) {
         const qsizetype at = billPlaces[std::size_t(bill)];
-        const int dish = dishes.idOf(l.material.constData(), l.material.size(),
-                                     [](QByteArrayView t) { return Guid::fromText(QString::fromUtf8(t)); });
+        const int dish = dishes.idOf(l.material.constData(), l.material.size(), Guid::fromLatin1);
         flat.push_back(Flat{at, l.num, dish, l.amount, l.price});
         ++perBill[std::size_t(at)];
     });

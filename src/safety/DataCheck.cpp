@@ -227,7 +227,7 @@ private:
     Guid key(const QByteArray& text) {
         auto it = m_keys.constFind(text);
         if (it == m_keys.constEnd())
-            it = m_keys.insert(QByteArray(text.constData(), text.size()), Guid::fromText(QString::fromUtf8(text)));
+            it = m_keys.insert(QByteArray(text.constData(), text.size()), Guid::fromLatin1(text));
         return *it;
     }
     QHash<Guid, MaterialUnits> m_units;
