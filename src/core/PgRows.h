@@ -27,6 +27,8 @@ public:
     bool isNull(int column) const;
     // The column's text without a copy; empty for NULL.
     QByteArrayView text(int column) const;
+    // The same, with null data for NULL.
+    QByteArrayView textOrNull(int column) const { return isNull(column) ? QByteArrayView() : text(column); }
     // 0 for NULL or text that is not a number.
     qint64 toLongLong(int column) const;
     int toInt(int column) const { return int(toLongLong(column)); }

@@ -131,7 +131,9 @@ const Guid& noKey() {
 // its value once; a text met before costs a hash and one comparison of its bytes.
 class LineReader {
 public:
-    explicit LineReader(Database& db) : m_db(db) {}
+    // `columns`: the line columns fill reads beside the keys, unit name and amount
+    // (LineQuery::columns).
+    explicit LineReader(Database& db, unsigned columns = LineQuery::AllColumns) : m_db(db), m_columns(columns) {}
 
     // Hands each row to `each` (called with a SqliteRow or a PgRow).
     template <typename Each>
@@ -167,8 +169,8 @@ public:
     // its key.
     template <typename Row>
     int keyAt(const Row& row, int c, Kind kind) {
-        if (row.isNull(c)) return -1;
-        const QByteArrayView t = row.text(c);
+        const QByteArrayView t = row.textOrNull(c);
+        if (t.isNull()) return -1;
         Last& last = m_lastKey[kind];
         if (last.repeats(t)) return last.number;
         const int n = m_keys[kind].idOf(t.data(), t.size(), Guid::fromLatin1);
@@ -179,8 +181,8 @@ public:
 
     template <typename Row>
     QDate dateAt(const Row& row, int c) {
-        if (row.isNull(c)) return {};
-        const QByteArrayView t = row.text(c);
+        const QByteArrayView t = row.textOrNull(c);
+        if (t.isNull()) return {};
         Last& last = m_lastDate[std::size_t(c) % kColumns];
         if (!last.repeats(t)) last.keep(t, m_dates.idOf(t.data(), t.size(), [](QByteArrayView d) {
             return QDate::fromString(QString::fromLatin1(d.first(std::min<qsizetype>(d.size(), 10))), Qt::ISODate);
@@ -194,11 +196,10 @@ public:
     template <typename Row>
     void fill(const Row& row, ReportLine& line) {
         setKey(line.materialKey, line.material, Material, keyAt(row, 1, Material));
-        setKey(line.depotKey, line.depot, Depot, keyAt(row, 2, Depot));
+        if (m_columns & LineQuery::Depot) setKey(line.depotKey, line.depot, Depot, keyAt(row, 2, Depot));
         setKey(line.unitKey, line.unit, Unit, keyAt(row, 3, Unit));
         int name = -2;  // NULL
-        if (!row.isNull(4)) {
-            const QByteArrayView unitName = row.text(4);
+        if (const QByteArrayView unitName = row.textOrNull(4); !unitName.isNull()) {
             if (m_lastName.repeats(unitName))
                 name = m_lastName.number;
             else {
@@ -212,12 +213,13 @@ public:
             line.unitNameKey = name;
         }
         line.amount = row.toDouble(5);
-        line.price = row.toDouble(6);
-        line.discount = row.toDouble(7);
-        line.rate = row.isNull(8) ? 1.0 : row.toDouble(8);
-        line.gift = row.toDouble(9);
-        line.row = row.toInt(10);
-        line.expiry = dateAt(row, 11);
+        // Only the wanted columns: the others are NULL, and asking costs as much as reading.
+        if (m_columns & LineQuery::Price) line.price = row.toDouble(6);
+        if (m_columns & LineQuery::Discount) line.discount = row.toDouble(7);
+        if (m_columns & LineQuery::Rate) line.rate = row.isNull(8) ? 1.0 : row.toDouble(8);
+        if (m_columns & LineQuery::Gift) line.gift = row.toDouble(9);
+        if (m_columns & LineQuery::Row) line.row = row.toInt(10);
+        if (m_columns & LineQuery::Expiry) line.expiry = dateAt(row, 11);
     }
 
     void setKey(int& have, Guid& guid, Kind kind, int number) {
@@ -229,6 +231,7 @@ public:
 private:
     static constexpr std::size_t kColumns = 16;
     Database& m_db;
+    unsigned m_columns;
     TextCache<Guid> m_keys[kKinds];
     TextCache<QString> m_names;
     TextCache<QDate> m_dates;
@@ -290,7 +293,7 @@ struct Headers {
 
 void readLines(Database& db, const LineQuery& query, const std::function<void(const ReportLine&)>& each) {
     ReportLine line;
-    LineReader reader(db);
+    LineReader reader(db, query.columns);
     // The engine joins the lines to their documents; the document's columns follow the
     // line's (12-15).
     auto joined = [&] {
