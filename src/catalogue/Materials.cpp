@@ -263,9 +263,8 @@ Guid MaterialStore::save(const MaterialDraft& d) {
         holdTransactionLock(m_db, CatalogueTable::Materials);
         Guid material = d.guid;
         if (!material.isNull()) {
-            if (!m_db.scalar(QStringLiteral(
-                                 "SELECT 1 FROM mat00 WHERE matnum = ? AND matnum <> ? LIMIT 1"),
-                             {number, d.loadedNumber.trimmed()})
+            if (!m_db.keptScalar(QStringLiteral("SELECT 1 FROM mat00 WHERE matnum = ? AND matnum <> ? LIMIT 1"),
+                                 {number, d.loadedNumber.trimmed()})
                      .isNull())
                 throw UserError(msg::numberExists());
             QStringList sets;
@@ -273,40 +272,33 @@ Guid MaterialStore::save(const MaterialDraft& d) {
                 sets << c + QStringLiteral(" = ?");
             QVariantList params = values;
             params << material;
-            QSqlQuery q = m_db.exec(QStringLiteral("UPDATE mat00 SET %1 WHERE guid = ?")
-                                        .arg(sets.join(QStringLiteral(", "))),
-                                    params);
+            QSqlQuery& q = m_db.kept(QStringLiteral("UPDATE mat00 SET %1 WHERE guid = ?").arg(sets.join(QStringLiteral(", "))));
+            m_db.run(q, params);
             if (q.numRowsAffected() == 0)
                 throw UserError(tr("لم تعد هذه المادة موجودة: ربما حذفها مستخدم آخر"));
         } else {
-            if (!m_db.scalar(QStringLiteral("SELECT 1 FROM mat00 WHERE matnum = ? LIMIT 1"),
-                             {number})
-                     .isNull() ||
-                !m_db.scalar(QStringLiteral("SELECT 1 FROM Barcode00 WHERE Barcode = ? LIMIT 1"),
-                             {number})
+            if (!m_db.keptScalar(QStringLiteral("SELECT 1 FROM mat00 WHERE matnum = ? LIMIT 1"), {number}).isNull() ||
+                !m_db.keptScalar(QStringLiteral("SELECT 1 FROM Barcode00 WHERE Barcode = ? LIMIT 1"), {number})
                      .isNull())
                 throw UserError(msg::barcodeExists());
             QStringList marks;
             for (int i = 0; i < values.size(); ++i) marks << QStringLiteral("?");
-            QSqlQuery q =
-                m_db.exec(QStringLiteral("INSERT INTO mat00(%1) VALUES(%2) RETURNING guid")
-                              .arg(columns, marks.join(u',')),
-                          values);
-            q.next();
-            material = Guid::fromText(q.value(0).toString());
+            material = Guid::fromText(
+                m_db.keptScalar(QStringLiteral("INSERT INTO mat00(%1) VALUES(%2) RETURNING guid").arg(columns, marks.join(u',')),
+                                values)
+                    .toString());
         }
 
-        QSqlQuery update = m_db.prepare(QStringLiteral(
-            "UPDATE Barcode00 SET Barcode = ?, Notes = ?, UnitGuid = ? WHERE guid = ?"));
-        QSqlQuery insert =
-            m_db.prepare(QStringLiteral("INSERT INTO Barcode00(parentGuid, Barcode, Notes, "
-                                        "UnitGuid, num) VALUES(?, ?, ?, ?, ?)"));
+        // Kept statements: a save runs each once or a few times, and on a server each
+        // statement prepared anew costs two more round trips.
         for (const BarcodeLine& line : d.barcodes) {
             const Guid unit = line.unit.isNull() ? Guid::zero() : line.unit;
             if (!line.guid.isNull()) {
-                m_db.run(update, {line.code.trimmed(), line.notes.trimmed(), unit, line.guid});
+                m_db.run(m_db.kept(QStringLiteral("UPDATE Barcode00 SET Barcode = ?, Notes = ?, UnitGuid = ? WHERE guid = ?")),
+                         {line.code.trimmed(), line.notes.trimmed(), unit, line.guid});
             } else if (!line.code.trimmed().isEmpty()) {
-                m_db.run(insert,
+                m_db.run(m_db.kept(QStringLiteral("INSERT INTO Barcode00(parentGuid, Barcode, Notes, UnitGuid, num) "
+                                                  "VALUES(?, ?, ?, ?, ?)")),
                          {material, line.code.trimmed(), line.notes.trimmed(), unit, line.row});
             }
         }
@@ -315,16 +307,16 @@ Guid MaterialStore::save(const MaterialDraft& d) {
 }
 
 QList<MaterialUnit> MaterialStore::units(const Guid& material) {
-    QSqlQuery q =
-        m_db.exec(QStringLiteral("SELECT unit1, unit2, unit3, u1guid, u2guid, u3guid, price1, "
-                                 "price2, price3, salp, salp2, salp3 FROM mat00 WHERE guid = ?"),
-                  {material});
     QList<MaterialUnit> result;
-    if (!q.next()) return result;
-    for (int i = 0; i < 3; ++i)
-        result << MaterialUnit{i + 1, q.value(i).toString().trimmed(),
-                               Guid::fromText(q.value(3 + i).toString()), q.value(6 + i).toDouble(),
-                               q.value(9 + i).toDouble()};
+    m_db.eachKept(QStringLiteral("SELECT unit1, unit2, unit3, u1guid, u2guid, u3guid, price1, "
+                                 "price2, price3, salp, salp2, salp3 FROM mat00 WHERE guid = ?"),
+                  {material}, [&](const QSqlQuery& q) {
+                      if (!result.isEmpty()) return;
+                      for (int i = 0; i < 3; ++i)
+                          result << MaterialUnit{i + 1, q.value(i).toString().trimmed(),
+                                                 Guid::fromText(q.value(3 + i).toString()), q.value(6 + i).toDouble(),
+                                                 q.value(9 + i).toDouble()};
+                  });
     return result;
 }
 

@@ -133,6 +133,8 @@ private:
 
     void materials() {
         catalogue::MaterialStore store(m_db);
+        // Every card starts from the same defaults: asked for once.
+        m_materialDefaults = store.newDraft();
         const auto& families = goodsFamilies();
         for (int start = 0; start < m_size.materials; start += kBatch) {
             writeTransaction(m_db, [&] {
@@ -164,7 +166,7 @@ private:
             m.retail[u] = money(m.purchase[u] * 1.18);
         }
 
-        catalogue::MaterialDraft d = store.newDraft();
+        catalogue::MaterialDraft d = m_materialDefaults;
         d.number = QString::number(i + 1);
         d.name = name;
         d.category = m_leaves[f];
@@ -458,6 +460,7 @@ private:
     DemoSummary m_summary;
     QList<Guid> m_depots, m_leaves, m_suppliers, m_customers;
     QList<DemoMaterial> m_materials;
+    catalogue::MaterialDraft m_materialDefaults;
     int m_ordersOfSide[2] = {0, 0};
     User m_payer;
     Guid m_dollar;
