@@ -29,10 +29,15 @@ namespace tavrix::demo {
 namespace {
 
 // Documents and catalogue entries written per unit of work: large units keep the
-// index pages a unit touches in the page cache until it commits once.
-constexpr int kBatch = 2000;
-// SQLite's page cache while the demo is built (KiB, as PRAGMA cache_size takes it).
-constexpr int kBuildCacheKiB = 262144;
+// index pages a unit touches in the page cache until it commits once, and each commit
+// writes every page the unit changed (random keys touch most index pages).
+constexpr int kBatch = 10000;
+// Progress is told this often within a unit.
+constexpr int kProgressStep = 1000;
+// SQLite's page cache while the demo is built (KiB, as PRAGMA cache_size takes it):
+// 1 GiB holds the whole million-line shop (about 640 MB), so an insert at a random key
+// never waits for a page to come back from the file. Given back when the build ends.
+constexpr int kBuildCacheKiB = 1048576;
 // One sales line in this many is priced in the reference currency.
 constexpr int kForeignLineEvery = 150;
 
@@ -138,8 +143,10 @@ private:
         const auto& families = goodsFamilies();
         for (int start = 0; start < m_size.materials; start += kBatch) {
             writeTransaction(m_db, [&] {
-                for (int i = start; i < std::min(m_size.materials, start + kBatch); ++i)
+                for (int i = start; i < std::min(m_size.materials, start + kBatch); ++i) {
                     m_materials << material(store, families, i);
+                    if ((i + 1) % kProgressStep == 0) report(QStringLiteral("materials"), i + 1, m_size.materials);
+                }
             });
             report(QStringLiteral("materials"), std::min(m_size.materials, start + kBatch),
                    m_size.materials);
@@ -242,6 +249,7 @@ private:
                     const QString number = QString::number(side == 0 ? ++purchaseNumber : ++saleNumber);
                     written << (isOrder(kind) ? order(invoices, kind, date, number)
                                               : invoice(invoices, kind, date, number));
+                    if (n % kProgressStep == 0) report(QStringLiteral("documents"), n, total);
                 }
                 sums.addDocuments(written);
             });
