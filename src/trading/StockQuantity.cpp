@@ -171,10 +171,12 @@ void KeptSumTriggersOff::addDocuments(const QList<Guid>& documents) {
                                "gifts = ROUND((StockSums00.gifts + excluded.gifts) * 1000) / 1000")),
                  keys);
         addTradeSums(m_db, QStringLiteral("pguid IN (%1)").arg(marks), keys);
-    }
-    if (m_db.engine() == Engine::Postgresql) {
-        QSqlQuery& apply = m_db.kept(QStringLiteral("SELECT trade_sums_apply('document', ?, 1.0)"));
-        for (const Guid& document : documents) m_db.run(apply, {document});
+        // PostgreSQL's trade sums: the header trigger's call for each document of the
+        // chunk, in one statement (a repeated key of the padding matches its row once).
+        if (m_db.engine() == Engine::Postgresql)
+            m_db.run(m_db.kept(QStringLiteral("SELECT trade_sums_apply('document', guid, 1.0) FROM Au00 WHERE guid IN (%1)")
+                                   .arg(marks)),
+                     keys);
     }
     putBack();
 }
