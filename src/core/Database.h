@@ -77,6 +77,15 @@ public:
     // Transaction depth bookkeeping for Transaction; not for other callers.
     int transactionDepth() const { return m_depth; }
     void setTransactionDepth(int depth) { m_depth = depth; }
+    // The same for a unit whose nested units share it (Transaction::Nesting::Shared):
+    // whether the open unit is one, and whether a nested unit of it failed.
+    bool sharedUnit() const { return m_sharedUnit; }
+    void setSharedUnit(bool shared) {
+        m_sharedUnit = shared;
+        m_sharedUnitFailed = false;
+    }
+    bool sharedUnitFailed() const { return m_sharedUnitFailed; }
+    void markSharedUnitFailed() { m_sharedUnitFailed = true; }
 
 private:
     void applySessionSettings();
@@ -89,6 +98,7 @@ private:
     ConnectionSettings m_settings;
     QString m_catalog;
     int m_depth = 0;
+    bool m_sharedUnit = false, m_sharedUnitFailed = false;
     bool m_readOnly = false;
     std::unordered_map<QString, QSqlQuery> m_kept;
     QSet<QString> m_keptBusy;  // kept statements being read by eachKept

@@ -6,24 +6,34 @@
 
 namespace tavrix {
 
-Transaction::Transaction(Database& db) : m_db(db), m_level(db.transactionDepth()) {
+Transaction::Transaction(Database& db, Nesting nesting) : m_db(db), m_level(db.transactionDepth()) {
     if (m_db.readOnly())
         throw DbError(QCoreApplication::translate(
             "Transaction", "قاعدة البيانات مفتوحة للقراءة فقط (ملف لا يمكن الكتابة عليه): لا يمكن الحفظ فيها"));
-    if (m_level == 0)
+    if (m_level == 0) {
         m_db.execDirect(m_db.dialect().beginWrite());
-    else
+        m_db.setSharedUnit(nesting == Nesting::Shared);
+    } else if (m_db.sharedUnit()) {
+        m_shared = true;
+    } else {
         m_db.execDirect(QStringLiteral("SAVEPOINT tavrix_%1").arg(m_level));
+    }
     m_db.setTransactionDepth(m_level + 1);
 }
 
 Transaction::~Transaction() {
     if (m_done) return;
     m_db.setTransactionDepth(m_level);
+    if (m_shared) {
+        // Its work stays in the outer unit, which must not commit it.
+        m_db.markSharedUnitFailed();
+        return;
+    }
     // A failing rollback (a lost connection) must not escape a destructor;
     // the server rolls an abandoned transaction back by itself.
     try {
         if (m_level == 0) {
+            m_db.setSharedUnit(false);
             m_db.execDirect(QStringLiteral("ROLLBACK"));
         } else {
             m_db.execDirect(QStringLiteral("ROLLBACK TO SAVEPOINT tavrix_%1").arg(m_level));
@@ -34,10 +44,15 @@ Transaction::~Transaction() {
 }
 
 void Transaction::commit() {
-    if (m_level == 0)
+    if (m_level == 0) {
+        if (m_db.sharedUnitFailed())
+            throw DbError(QCoreApplication::translate(
+                "Transaction", "فشل جزء من العمل، فلم يحفظ شيء منه"));
         m_db.execDirect(QStringLiteral("COMMIT"));
-    else
+        m_db.setSharedUnit(false);
+    } else if (!m_shared) {
         m_db.execDirect(QStringLiteral("RELEASE SAVEPOINT tavrix_%1").arg(m_level));
+    }
     m_done = true;
     m_db.setTransactionDepth(m_level);
 }

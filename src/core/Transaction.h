@@ -10,10 +10,20 @@ namespace tavrix {
 
 // One unit of work: rolls back unless commit() was called, so a failure anywhere
 // leaves the database as it was. Opened inside another unit, it becomes a savepoint
-// of the outer one.
+// of the outer one, so that the outer unit may go on when it fails.
 class Transaction {
 public:
-    explicit Transaction(Database& db);
+    // How the units opened inside an outermost unit nest:
+    //  - Savepoints: each is a savepoint of the outer one.
+    //  - Shared: they share the outer unit without savepoints, for bulk writers (the demo
+    //    shop) that keep or drop all their documents together. A savepoint costs a
+    //    round trip to a server and, on SQLite, a copy of every page its unit changes;
+    //    a nested unit that fails instead makes the outer one's commit fail (DbError),
+    //    so it rolls back whole even when the failure was caught in between.
+    // Only the outermost unit's choice counts.
+    enum class Nesting { Savepoints, Shared };
+
+    explicit Transaction(Database& db, Nesting nesting = Nesting::Savepoints);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -23,6 +33,7 @@ public:
 private:
     Database& m_db;
     int m_level;
+    bool m_shared = false;  // nested in a shared unit: no savepoint of its own
     bool m_done = false;
 };
 
@@ -70,11 +81,12 @@ inline void holdTransactionLock(Database& db, WorkshopTable table) {
 // failure or deadlock rolls back and runs the whole unit again (a few times, after a
 // short random pause); on SQLite the same for a writer that outlasted the busy timeout.
 template <class Work>
-auto writeTransaction(Database& db, Work&& work) -> decltype(work()) {
+auto writeTransaction(Database& db, Work&& work, Transaction::Nesting nesting = Transaction::Nesting::Savepoints)
+    -> decltype(work()) {
     constexpr int kAttempts = 6;
     for (int attempt = 1;; ++attempt) {
         try {
-            Transaction tx(db);
+            Transaction tx(db, nesting);
             if constexpr (std::is_void_v<decltype(work())>) {
                 work();
                 tx.commit();

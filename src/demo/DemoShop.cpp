@@ -75,6 +75,14 @@ public:
     }
 
 private:
+    // A unit of the build: its saves nest in it without savepoints of their own (a
+    // savepoint per document costs more than the document on a server), and it keeps
+    // or drops all of them together.
+    template <typename Work>
+    void unit(Work&& work) {
+        writeTransaction(m_db, std::forward<Work>(work), Transaction::Nesting::Shared);
+    }
+
     void report(const QString& stage, qint64 done, qint64 total) {
         if (m_progress) m_progress(stage, done, total);
     }
@@ -89,7 +97,7 @@ private:
     }
 
     void shopAndCurrencies() {
-        writeTransaction(m_db, [&] {
+        unit([&] {
             catalogue::StoreAddressStore(m_db).save(
                 {QStringLiteral("محلات النور للمواد الغذائية"),
                  QStringLiteral("دمشق - الحميدية - بناء 12 - هاتف 011 2212345"),
@@ -106,7 +114,7 @@ private:
     void depots() {
         static const QStringList names = {"المستودع الرئيسي", "مستودع الصالة", "مستودع الفرع",
                                           "مستودع المرفأ", "مستودع الأمانات"};
-        writeTransaction(m_db, [&] {
+        unit([&] {
             catalogue::DepotStore store(m_db);
             for (int i = 0; i < m_size.depots; ++i) {
                 catalogue::DepotDraft d = store.newDraft();
@@ -117,7 +125,7 @@ private:
     }
 
     void categories() {
-        writeTransaction(m_db, [&] {
+        unit([&] {
             catalogue::MaterialTreeStore tree(m_db);
             QHash<QString, Guid> parents;
             int id = 1;
@@ -142,7 +150,7 @@ private:
         m_materialDefaults = store.newDraft();
         const auto& families = goodsFamilies();
         for (int start = 0; start < m_size.materials; start += kBatch) {
-            writeTransaction(m_db, [&] {
+            unit([&] {
                 for (int i = start; i < std::min(m_size.materials, start + kBatch); ++i) {
                     m_materials << material(store, families, i);
                     if ((i + 1) % kProgressStep == 0) report(QStringLiteral("materials"), i + 1, m_size.materials);
@@ -203,7 +211,7 @@ private:
     }
 
     void counterparties() {
-        writeTransaction(m_db, [&] {
+        unit([&] {
             catalogue::CounterpartyStore store(m_db);
             auto add = [&](catalogue::CounterpartyKind kind, const QString& name) {
                 catalogue::CounterpartyDraft d = store.newDraft(kind);
@@ -228,10 +236,10 @@ private:
         const int total = m_size.documents;
         if (total == 0) return;
         InvoiceStore invoices(m_db);
-        writeTransaction(m_db, [&] { openingStock(invoices, first); });
+        unit([&] { openingStock(invoices, first); });
         int purchaseNumber = 0, saleNumber = 0;
         for (int start = 1; start < total; start += kBatch) {
-            writeTransaction(m_db, [&] {
+            unit([&] {
                 // The unit's lines count in the kept stock sums once, at its end.
                 KeptSumTriggersOff sums(m_db);
                 QList<Guid> written;
@@ -379,7 +387,7 @@ private:
         const QDate first = QDate::currentDate().addDays(-364);
         TransferStore store(m_db);
         for (int start = 0; start < total; start += kBatch) {
-            writeTransaction(m_db, [&] {
+            unit([&] {
                 for (int n = start; n < std::min(total, start + kBatch); ++n) {
                     const int other = 1 + int(m_rng.bounded(int(m_depots.size()) - 1));
                     const bool back = m_rng.bounded(5) == 0;

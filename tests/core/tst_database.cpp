@@ -57,6 +57,47 @@ private Q_SLOTS:
         QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Depot00 WHERE nnum = 2")).toInt(), 0);
     }
 
+    // In a shared unit the nested units take no savepoints: their work commits with the
+    // outer unit, and one that fails makes the whole unit roll back even when its
+    // failure was caught; the next unit starts clean.
+    void sharedUnitKeepsOrDropsEverything() {
+        TestShop shop;
+        Database& db = shop.db();
+        writeTransaction(db, [&] {
+            for (int n = 1; n <= 3; ++n) writeTransaction(db, [&] { addDepot(db, n); });
+        }, Transaction::Nesting::Shared);
+        QCOMPARE(depotCount(db), 3);
+
+        try {
+            writeTransaction(db, [&] {
+                writeTransaction(db, [&] { addDepot(db, 4); });
+                try {
+                    Transaction inner(db);
+                    addDepot(db, 5);
+                    throw std::runtime_error("inner work fails");
+                } catch (const std::runtime_error&) {
+                }
+                writeTransaction(db, [&] { addDepot(db, 6); });
+            }, Transaction::Nesting::Shared);
+            QFAIL("a unit whose nested unit failed must not commit");
+        } catch (const DbError&) {
+        }
+        QCOMPARE(depotCount(db), 3);
+        QCOMPARE(db.transactionDepth(), 0);
+
+        // An ordinary unit afterwards nests with savepoints again.
+        writeTransaction(db, [&] {
+            try {
+                Transaction inner(db);
+                addDepot(db, 7);
+                throw std::runtime_error("inner work fails");
+            } catch (const std::runtime_error&) {
+            }
+            addDepot(db, 8);
+        });
+        QCOMPARE(depotCount(db), 4);
+    }
+
     void valuesRoundTrip() {
         TestShop shop;
         Database& db = shop.db();
