@@ -28,10 +28,13 @@ namespace tavrix::demo {
 
 namespace {
 
-// Documents and catalogue entries written per unit of work: large units keep the
-// index pages a unit touches in the page cache until it commits once, and each commit
-// writes every page the unit changed (random keys touch most index pages).
-constexpr int kBatch = 10000;
+// Documents and catalogue entries written per unit of work. On SQLite large units keep
+// the index pages a unit touches in the page cache until it commits once, and each
+// commit writes every page the unit changed (random keys touch most index pages). On
+// PostgreSQL the server plans a unit's statements from what committed units left in
+// its statistics, so a long unit over fast-growing tables runs on plans made for
+// small ones (100 000 lines: 64 s in units of 2 000, 82 s in units of 10 000).
+int unitSize(const Database& db) { return db.engine() == Engine::Sqlite ? 10000 : 2000; }
 // Progress is told this often within a unit.
 constexpr int kProgressStep = 1000;
 // SQLite's page cache while the demo is built (KiB, as PRAGMA cache_size takes it):
@@ -149,14 +152,14 @@ private:
         // Every card starts from the same defaults: asked for once.
         m_materialDefaults = store.newDraft();
         const auto& families = goodsFamilies();
-        for (int start = 0; start < m_size.materials; start += kBatch) {
+        for (int start = 0; start < m_size.materials; start += m_unit) {
             unit([&] {
-                for (int i = start; i < std::min(m_size.materials, start + kBatch); ++i) {
+                for (int i = start; i < std::min(m_size.materials, start + m_unit); ++i) {
                     m_materials << material(store, families, i);
                     if ((i + 1) % kProgressStep == 0) report(QStringLiteral("materials"), i + 1, m_size.materials);
                 }
             });
-            report(QStringLiteral("materials"), std::min(m_size.materials, start + kBatch),
+            report(QStringLiteral("materials"), std::min(m_size.materials, start + m_unit),
                    m_size.materials);
         }
         m_summary.materials = int(m_materials.size());
@@ -238,12 +241,12 @@ private:
         InvoiceStore invoices(m_db);
         unit([&] { openingStock(invoices, first); });
         int purchaseNumber = 0, saleNumber = 0;
-        for (int start = 1; start < total; start += kBatch) {
+        for (int start = 1; start < total; start += m_unit) {
             unit([&] {
                 // The unit's lines count in the kept stock sums once, at its end.
                 KeptSumTriggersOff sums(m_db);
                 QList<Guid> written;
-                for (int n = start; n < std::min(total, start + kBatch); ++n) {
+                for (int n = start; n < std::min(total, start + m_unit); ++n) {
                     const QDate date = first.addDays(int(qint64(n) * 364 / total));
                     const int roll = int(m_rng.bounded(100));
                     DocumentKind kind;
@@ -261,7 +264,7 @@ private:
                 }
                 sums.addDocuments(written);
             });
-            report(QStringLiteral("documents"), std::min(total, start + kBatch), total);
+            report(QStringLiteral("documents"), std::min(total, start + m_unit), total);
         }
     }
 
@@ -386,9 +389,9 @@ private:
         if (total == 0) return;
         const QDate first = QDate::currentDate().addDays(-364);
         TransferStore store(m_db);
-        for (int start = 0; start < total; start += kBatch) {
+        for (int start = 0; start < total; start += m_unit) {
             unit([&] {
-                for (int n = start; n < std::min(total, start + kBatch); ++n) {
+                for (int n = start; n < std::min(total, start + m_unit); ++n) {
                     const int other = 1 + int(m_rng.bounded(int(m_depots.size()) - 1));
                     const bool back = m_rng.bounded(5) == 0;
                     const int from = back ? other : 0, to = back ? 0 : other;
@@ -409,7 +412,7 @@ private:
                     ++m_summary.transfers;
                 }
             });
-            report(QStringLiteral("transfers"), std::min(total, start + kBatch), total);
+            report(QStringLiteral("transfers"), std::min(total, start + m_unit), total);
         }
     }
 
@@ -477,6 +480,7 @@ private:
     QList<Guid> m_depots, m_leaves, m_suppliers, m_customers;
     QList<DemoMaterial> m_materials;
     catalogue::MaterialDraft m_materialDefaults;
+    const int m_unit = unitSize(m_db);
     int m_ordersOfSide[2] = {0, 0};
     User m_payer;
     Guid m_dollar;
