@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/Numbers.h"
+#include "core/ValueRows.h"
 
 #include <algorithm>
 
@@ -32,22 +33,16 @@ QVariantList values(const DocumentLineRow& l) {
 void DocumentLineWriter::insert(const Guid& document, const DocumentLineRow& line) { insertAll(document, {line}); }
 
 void DocumentLineWriter::insertAll(const Guid& document, const QList<DocumentLineRow>& lines) {
-    // 13 parameters a row: 64 rows stay far below every engine's parameter limit. The
-    // statement of each size is kept, so a document costs at most two statements'
-    // preparation.
-    constexpr qsizetype kRowsPerStatement = 64;
-    for (qsizetype from = 0; from < lines.size(); from += kRowsPerStatement) {
-        const qsizetype count = std::min(kRowsPerStatement, lines.size() - from);
-        QString sql = QStringLiteral("INSERT INTO pu00(matguid, amount, price, nunit, bdisc, depGuid, guidcurr, num, "
-                                     "currval, vald, geft, unitguid, pguid) VALUES");
+    // 13 parameters a row: 64 rows stay far below every engine's parameter limit.
+    for (qsizetype from = 0; from < lines.size(); from += kValueRowsPerStatement) {
+        const qsizetype count = std::min(kValueRowsPerStatement, lines.size() - from);
         QVariantList params;
         params.reserve(count * 13);
-        for (qsizetype i = 0; i < count; ++i) {
-            sql += i == 0 ? QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                          : QStringLiteral(", (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-            params << values(lines[from + i]) << QVariant(document);
-        }
-        m_db.run(m_db.kept(sql), params);
+        for (qsizetype i = 0; i < count; ++i) params << values(lines[from + i]) << QVariant(document);
+        m_db.run(m_db.kept(QStringLiteral("INSERT INTO pu00(matguid, amount, price, nunit, bdisc, depGuid, guidcurr, num, "
+                                          "currval, vald, geft, unitguid, pguid) VALUES ") +
+                           valueRows(count, 13)),
+                 params);
     }
 }
 

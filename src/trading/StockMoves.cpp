@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/Numbers.h"
+#include "core/ValueRows.h"
 
 #include <QSet>
 #include <QSqlQuery>
@@ -107,32 +108,23 @@ double StockMoves::change(const Guid& material, const Guid& depot) const {
 
 void StockMoves::apply(Database& db) const {
     if (m_changes.empty()) return;
-    // Several pairs per statement (each pair once, so each row is updated once, as by
-    // a statement of its own): a statement costs a round trip to a server, more than
-    // the rows it writes. The chunks are powers of two up to 32, so that a handful of
-    // kept statement texts serves every document.
-    constexpr qsizetype kLargest = 32;
-    auto upsert = [&](qsizetype rows) -> QSqlQuery& {
-        QString values = QStringLiteral("(?, ?, ?)");
-        for (qsizetype i = 1; i < rows; ++i) values += QStringLiteral(", (?, ?, ?)");
-        return db.kept(QStringLiteral("INSERT INTO MaterialAmounts00(matguid, depotguid, amount) VALUES ") + values +
-                       QStringLiteral(" ON CONFLICT(matguid, depotguid) DO UPDATE SET amount = "
-                                      "ROUND((COALESCE(MaterialAmounts00.amount, 0) + excluded.amount) * 1000) / 1000"));
-    };
-    // std::map keeps the pairs sorted by material, then depot: the lock order, kept
-    // within and across the statements. Each change is a sum of line quantities of
-    // three decimals; rounding it and the stored balance drops the binary error, so the
-    // balance stays the decimal sum of the lines.
+    // Several pairs per statement (valueRows), each pair once, so each row is updated
+    // once, as by a statement of its own. std::map keeps the pairs sorted by material,
+    // then depot: the lock order, kept within and across the statements. Each change is
+    // a sum of line quantities of three decimals; rounding it and the stored balance
+    // drops the binary error, so the balance stays the decimal sum of the lines.
     auto next = m_changes.cbegin();
-    qsizetype left = qsizetype(m_changes.size());
-    while (left > 0) {
-        qsizetype rows = kLargest;
-        while (rows > left) rows /= 2;
+    for (qsizetype left = qsizetype(m_changes.size()); left > 0;) {
+        const qsizetype rows = std::min(kValueRowsPerStatement, left);
         QVariantList params;
         params.reserve(rows * 3);
         for (qsizetype i = 0; i < rows; ++i, ++next)
             params << next->first.first << next->first.second << roundHalfEven(next->second, 3);
-        db.run(upsert(rows), params);
+        db.run(db.kept(QStringLiteral("INSERT INTO MaterialAmounts00(matguid, depotguid, amount) VALUES ") +
+                       valueRows(rows, 3) +
+                       QStringLiteral(" ON CONFLICT(matguid, depotguid) DO UPDATE SET amount = "
+                                      "ROUND((COALESCE(MaterialAmounts00.amount, 0) + excluded.amount) * 1000) / 1000")),
+               params);
         left -= rows;
     }
 }
