@@ -4,8 +4,14 @@
 
 #include "core/Database.h"
 #include "core/Numbers.h"
+#include "core/SqliteRows.h"
+#include "core/TextTable.h"
 #include "trading/DocumentSums.h"
 #include "trading/InvoiceTotals.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace tavrix {
 
@@ -29,6 +35,79 @@ void finish(QHash<Guid, AccountBalance>& out) {
     }
 }
 
+// sumDocuments on SQLite. The documents meeting the condition are read first, then
+// their kept sums and the lines of those without one, each joined to them in memory:
+// SQLite looks a document's kept row up by its text key in two B-tree descents, and for
+// a year's invoices (tens of thousands) that cost more than reading the whole small
+// table of kept sums once.
+void sumDocumentsSqlite(Database& db, const QString& group, const QString& condition, const QVariantList& params,
+                        const std::function<void(const QString&, double)>& add) {
+    struct Document {
+        QString group;
+        double percent = 0, amount = 0;
+        std::optional<double> kept;
+        LineSum lines;
+    };
+    TextTable keys;  // the documents' keys as the rows hold them
+    std::vector<Document> documents;
+    eachSqliteRow(db,
+                  QStringLiteral("SELECT a.guid, %1, COALESCE(a.bdisc, 0), COALESCE(a.pr, 0) FROM Au00 a WHERE %2")
+                      .arg(group, condition),
+                  params, [&](sqlite3_stmt* st) {
+                      const SqliteRow row{st};
+                      const QByteArrayView key = row.text(0);
+                      bool added = false;
+                      keys.insert(key.data(), key.size(), added);
+                      if (!added) return;
+                      const QByteArrayView g = row.text(1);
+                      documents.push_back(
+                          Document{QString::fromUtf8(g.data(), g.size()), row.toDouble(2), row.toDouble(3), {}, {}});
+                  });
+    if (documents.empty()) return;
+    auto documentOf = [&](const SqliteRow& row) -> Document* {
+        const QByteArrayView key = row.text(0);
+        const int at = keys.find(key.data(), key.size());
+        return at < 0 ? nullptr : &documents[std::size_t(at)];
+    };
+    // The given keys' rows of `sql` (which ends in "IN (%1)"), a few hundred a statement.
+    auto byKeys = [&](const QString& sql, const std::vector<int>& which, const std::function<void(sqlite3_stmt*)>& each) {
+        for (std::size_t from = 0; from < which.size(); from += std::size_t(kChunk)) {
+            const std::size_t n = std::min(which.size() - from, std::size_t(kChunk));
+            QVariantList chunk;
+            for (std::size_t i = from; i < from + n; ++i) {
+                const QByteArrayView key = keys.text(which[i]);
+                chunk << QString::fromUtf8(key.data(), key.size());
+            }
+            eachSqliteRow(db, sql.arg(marks(qsizetype(n))), chunk, each);
+        }
+    };
+    auto keep = [&](sqlite3_stmt* st) {
+        const SqliteRow row{st};
+        if (Document* d = documentOf(row)) d->kept = row.toDouble(1);
+    };
+    // Many documents: the whole table of kept sums in one pass; a few: their rows.
+    const qint64 keptRows = db.scalar(QStringLiteral("SELECT MAX(rowid) FROM DocumentSums00")).toLongLong();
+    if (qint64(documents.size()) * 8 >= keptRows) {
+        eachSqliteRow(db, QStringLiteral("SELECT guid, lines FROM DocumentSums00"), {}, keep);
+    } else {
+        std::vector<int> all(documents.size());
+        for (std::size_t i = 0; i < all.size(); ++i) all[i] = int(i);
+        byKeys(QStringLiteral("SELECT guid, lines FROM DocumentSums00 WHERE guid IN (%1)"), all, keep);
+    }
+    std::vector<int> unkept;
+    for (std::size_t i = 0; i < documents.size(); ++i)
+        if (!documents[i].kept) unkept.push_back(int(i));
+    byKeys(QStringLiteral("SELECT pguid, amount, price, bdisc, currval FROM pu00 WHERE pguid IN (%1)"), unkept,
+           [&](sqlite3_stmt* st) {
+               const SqliteRow row{st};
+               if (Document* d = documentOf(row))
+                   d->lines.add(row.toDouble(1), row.toDouble(2), row.toDouble(3),
+                                row.isNull(4) ? 1.0 : row.toDouble(4));
+           });
+    for (const Document& d : documents)
+        add(d.group, documentValueOf(d.kept ? *d.kept : d.lines.value(), d.percent, d.amount));
+}
+
 }  // namespace
 
 double AccountBalance::rounded() const {
@@ -46,6 +125,10 @@ double documentValueOf(double lineSum, double discountPercent, double discountAm
 void AccountBalances::sumDocuments(const QString& group, const QString& condition,
                                    const QVariantList& params,
                                    const std::function<void(const QString&, double)>& add) {
+    if (m_db.engine() == Engine::Sqlite) {
+        sumDocumentsSqlite(m_db, group, condition, params, add);
+        return;
+    }
     // A document with a kept line sum is one row; one without is summed from its lines
     // (a document without lines gives one row of empty line columns).
     const QString sql = QStringLiteral(

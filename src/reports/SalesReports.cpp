@@ -32,8 +32,8 @@ double sumOfValues(Database& db, const QString& condition, const QVariantList& p
     return snap(sum);
 }
 
-// Sold (or returned) base quantities per material, each rounded to three decimals.
-QHash<Guid, double> quantities(Database& db, const QList<MaterialInfo>& materials, const LineQuery& query) {
+// Sold (or returned) base quantities per material, as added up (not rounded).
+QHash<Guid, double> sumQuantities(Database& db, const QList<MaterialInfo>& materials, const LineQuery& query) {
     const QHash<Guid, qsizetype> index = indexOf(materials);
     QHash<Guid, double> out;
     auto add = [&](const Guid& material, const Guid& unit, double amount) {
@@ -45,6 +45,12 @@ QHash<Guid, double> quantities(Database& db, const QList<MaterialInfo>& material
             add(Guid::fromText(s.keys[0].toString()), Guid::fromText(s.keys[1].toString()), s.amount);
         }))
         out = strictQuantities(db, query, materials, index, true);
+    return out;
+}
+
+// The same, each rounded to three decimals.
+QHash<Guid, double> quantities(Database& db, const QList<MaterialInfo>& materials, const LineQuery& query) {
+    QHash<Guid, double> out = sumQuantities(db, materials, query);
     for (double& q : out) q = roundHalfEven(q, 3);
     return out;
 }
@@ -64,11 +70,38 @@ LineQuery returnsQuery(const QDate& from, const QDate& to) {
     return q;
 }
 
+// What was sold in the period, per material (round3). A period that holds most of the
+// sale side's documents (a whole year, for a shop in its first year) costs the lines
+// outside it instead of its own: the kept all-time sales (SoldSums00, every invoice of
+// the sale side) less the lines of the sale side's other invoices (other days, transfer
+// legs, documents without a counterparty). A material may then be listed with 0.
+QHash<Guid, double> soldInPeriod(Database& db, const QList<MaterialInfo>& materials, const QDate& from,
+                                 const QDate& to) {
+    const LineQuery inside = salesQuery(from, to);
+    QSqlQuery count = db.exec(QStringLiteral("SELECT COUNT(*), COALESCE(SUM(CASE WHEN %1 THEN 1 ELSE 0 END), 0) "
+                                             "FROM Au00 a WHERE a.ch = 1 AND a.typef = 1")
+                                  .arg(inside.documents),
+                              inside.documentParams);
+    const qint64 all = count.next() ? count.value(0).toLongLong() : 0;
+    const qint64 within = all ? count.value(1).toLongLong() : 0;
+    if (within * 2 <= all) return quantities(db, materials, inside);
+
+    LineQuery outside;
+    // "IS NOT TRUE": a document whose condition is NULL (no date) is outside too.
+    outside.documents = QStringLiteral("a.typef = 1 AND (%1) IS NOT TRUE").arg(inside.documents);
+    outside.documentParams = inside.documentParams;
+    QHash<Guid, double> sold = keptSoldQuantities(db, materials);
+    const QHash<Guid, double> other = sumQuantities(db, materials, outside);
+    for (auto it = other.begin(); it != other.end(); ++it) sold[it.key()] -= it.value();
+    for (double& q : sold) q = roundHalfEven(q, 3);
+    return sold;
+}
+
 }  // namespace
 
 QHash<Guid, double> ProfitReport::soldQuantities(const QDate& from, const QDate& to) {
     ReadSnapshot snapshot(m_db);
-    return quantities(m_db, readMaterials(m_db), salesQuery(from, to));
+    return soldInPeriod(m_db, readMaterials(m_db), from, to);
 }
 
 QHash<Guid, double> ProfitReport::averageCosts(const QList<Guid>& materials) {
@@ -105,7 +138,7 @@ ProfitFigures ProfitReport::compute(const QDate& from, const QDate& to) {
                             {reserved::salesReturn(), kTransferLegNumber, from, to});
 
     const QList<MaterialInfo> materials = readMaterials(m_db);
-    const QHash<Guid, double> sold = quantities(m_db, materials, salesQuery(from, to));
+    const QHash<Guid, double> sold = soldInPeriod(m_db, materials, from, to);
     const QHash<Guid, double> returned = quantities(m_db, materials, returnsQuery(from, to));
     QList<Guid> keys = sold.keys();
     for (auto it = returned.begin(); it != returned.end(); ++it)

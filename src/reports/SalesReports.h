@@ -43,7 +43,8 @@ public:
     QHash<Guid, double> averageCosts(const QList<Guid>& materials);
 
     // Sold base quantities per material (round3), of the invoices of the sale side in
-    // the period (opening stock and transfer legs aside): what the cost is taken of.
+    // the period (opening stock and transfer legs aside): what the cost is taken of. A
+    // material sold only outside the period may be listed with 0.
     QHash<Guid, double> soldQuantities(const QDate& from, const QDate& to);
 
 private:

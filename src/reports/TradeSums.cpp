@@ -71,4 +71,18 @@ QHash<std::pair<Guid, Guid>, double> keptSales(Database& db, const QList<Materia
     return out;
 }
 
+QHash<Guid, double> keptSoldQuantities(Database& db, const QList<MaterialInfo>& cards) {
+    const QHash<Guid, qsizetype> index = indexOf(cards);
+    QHash<Guid, double> out;
+    perChunk(db, QStringLiteral("SELECT matguid, unitguid, amount FROM SoldSums00 WHERE %1"), {},
+             [&](const QSqlQuery& q) {
+                 const Guid material = Guid::fromText(q.value(0).toString());
+                 const auto m = index.constFind(material);
+                 out[material] += q.value(2).toDouble() *
+                                  strictFactor(m == index.constEnd() ? nullptr : &cards[*m].units,
+                                               Guid::fromText(q.value(1).toString()));
+             });
+    return out;
+}
+
 }  // namespace tavrix::reports

@@ -38,4 +38,8 @@ QHash<Guid, PurchaseSum> keptPurchases(Database& db, const QList<MaterialInfo>& 
 QHash<std::pair<Guid, Guid>, double> keptSales(Database& db, const QList<MaterialInfo>& cards,
                                                const QList<Guid>& materials = {});
 
+// What was ever sold of each material in all depots, gifts aside: the base quantity by
+// the strict rule (not rounded; each kept figure is exact to three decimals).
+QHash<Guid, double> keptSoldQuantities(Database& db, const QList<MaterialInfo>& cards);
+
 }  // namespace tavrix::reports

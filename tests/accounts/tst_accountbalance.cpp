@@ -187,6 +187,10 @@ private Q_SLOTS:
         auto sameFigures = [&] {
             const auto now = balances.documentValues(documents);
             for (const Guid& d : documents) QCOMPARE(now.value(d), values.value(d));
+            // One document at a time: on SQLite its kept row is looked up by its key
+            // instead of the whole table being read.
+            for (qsizetype i = 0; i < documents.size(); i += 29)
+                QCOMPARE(balances.documentValue(documents[i]), values.value(documents[i]));
             const auto nowCustomers = balances.balancesOfKind(AccountKind::Customer);
             for (auto it = customers.begin(); it != customers.end(); ++it)
                 QCOMPARE(nowCustomers.value(it.key()).balance, it.value().balance);

@@ -88,6 +88,8 @@ private Q_SLOTS:
         QTest::addColumn<QDate>("to");
         QTest::newRow("a month") << QDate(2026, 2, 1) << QDate(2026, 2, 28);
         QTest::newRow("all") << QDate(2025, 1, 1) << QDate(2026, 12, 31);
+        // Most documents, not all: the profit takes the kept sales less those outside.
+        QTest::newRow("all but the first days") << QDate(2026, 1, 10) << QDate(2026, 3, 31);
         QTest::newRow("one day") << QDate(2026, 1, 15) << QDate(2026, 1, 15);
     }
 
