@@ -1,6 +1,7 @@
 #include "reports/MovementReports.h"
 
 #include "core/Database.h"
+#include "core/LargeArrays.h"
 #include "core/Numbers.h"
 #include "core/Transaction.h"
 #include "reports/ReportLines.h"
@@ -123,60 +124,78 @@ QList<DepotMovementGroup> DepotMovementReport::compute(const DepotMovementFilter
     query.lines = lineConditions.join(QStringLiteral(" AND "));
     query.columns = LineQuery::Depot | LineQuery::Gift | LineQuery::Row;
 
-    // Each line kept in its printed form with what the sums need, and ordered through
-    // small records: date, document number, document, row.
+    // Each line kept as a small record (its material by key number, its document's
+    // columns by value) and ordered through another: date, document number, document,
+    // row. The printed rows are made once, in order, at the end.
     struct Held {
-        DepotMovementLine out;
-        double amount = 0;
+        int material = -1;  // the material's key number in the read
+        int docnum = 0;
+        QDate date;
+        double quantity = 0, gift = 0, amount = 0;
+        MovementKind kind = MovementKind::Sale;
         bool sold = false;
     };
-    std::vector<std::vector<Held>> held(std::size_t(groups.size()));
-    std::vector<std::vector<LineOrder>> orders(std::size_t(groups.size()));
+    std::vector<LargeVector<Held>> held(std::size_t(groups.size()));
+    std::vector<LargeVector<LineOrder>> orders(std::size_t(groups.size()));
     DocumentKeys documents;
     KeyIndex depotIndex(groupOf), materialIndex(index);
     std::vector<FactorMemo> factors(std::size_t(materials.size()));
+    std::vector<Guid> materialKeys;  // by key number
     readLines(m_db, query, [&](const ReportLine& l) {
         const qsizetype g = depotIndex.of(l.depotKey, l.depot);
         if (g < 0) return;
         const qsizetype mi = materialIndex.of(l.materialKey, l.material);
         const MaterialInfo* m = mi < 0 ? nullptr : &materials[mi];
-        Held h;
-        DepotMovementLine& out = h.out;
-        out.date = l.date;
-        out.docnum = l.docnum;
-        out.material = l.material;
-        if (m) {
-            out.number = m->number;
-            out.name = m->name;
+        if (l.materialKey >= 0) {
+            if (std::size_t(l.materialKey) >= materialKeys.size()) materialKeys.resize(std::size_t(l.materialKey) + 1);
+            materialKeys[std::size_t(l.materialKey)] = l.material;
         }
+        Held h;
+        h.material = l.materialKey;
+        h.docnum = l.docnum;
+        h.date = l.date;
         const double factor =
             m ? *factors[std::size_t(mi)].of(l, [&] { return strictFactor(&m->units, l.unit); }) : strictFactor(nullptr, l.unit);
-        out.quantity = snap(roundHalfEven(l.amount, 3) * factor);
-        out.gift = l.gift;
+        h.quantity = snap(roundHalfEven(l.amount, 3) * factor);
+        h.gift = l.gift;
         if (l.isOpeningStock())
-            out.kind = MovementKind::Opening;
+            h.kind = MovementKind::Opening;
         else if (l.isTransferLeg())
-            out.kind = l.typef != 0 ? MovementKind::TransferFrom : MovementKind::TransferTo;
+            h.kind = l.typef != 0 ? MovementKind::TransferFrom : MovementKind::TransferTo;
         else
-            out.kind = l.typef != 0 ? MovementKind::Sale : MovementKind::Purchase;
+            h.kind = l.typef != 0 ? MovementKind::Sale : MovementKind::Purchase;
         h.amount = l.amount;
         h.sold = l.typef != 0;
-        std::vector<Held>& mine = held[std::size_t(g)];
+        LargeVector<Held>& mine = held[std::size_t(g)];
         orders[std::size_t(g)].push_back(
             LineOrder{l.date.toJulianDay(), 0, 0, l.docnum, documents.note(l), l.row, mine.size()});
-        mine.push_back(std::move(h));
+        mine.push_back(h);
     });
     for (qsizetype i = 0; i < groups.size(); ++i) {
-        std::vector<LineOrder>& order = orders[std::size_t(i)];
+        LargeVector<LineOrder>& order = orders[std::size_t(i)];
         std::sort(order.begin(), order.end(), [&](const LineOrder& a, const LineOrder& b) { return documents.before(a, b); });
-        std::vector<Held>& lines = held[std::size_t(i)];
+        const LargeVector<Held>& lines = held[std::size_t(i)];
         DepotMovementGroup& g = groups[i];
-        g.lines.reserve(qsizetype(order.size()));
+        g.lines.resize(qsizetype(order.size()));
+        DepotMovementLine* out = g.lines.data();
         double sold = 0, bought = 0;
         for (const LineOrder& o : order) {
-            Held& h = lines[o.at];
+            const Held& h = lines[o.at];
             (h.sold ? sold : bought) += h.amount;
-            g.lines << std::move(h.out);
+            out->date = h.date;
+            out->docnum = h.docnum;
+            if (h.material >= 0) {
+                out->material = materialKeys[std::size_t(h.material)];
+                const qsizetype mi = materialIndex.of(h.material, out->material);
+                if (mi >= 0) {
+                    out->number = materials[mi].number;
+                    out->name = materials[mi].name;
+                }
+            }
+            out->quantity = h.quantity;
+            out->gift = h.gift;
+            out->kind = h.kind;
+            ++out;
         }
         g.sold = snap(sold);
         g.bought = snap(bought);
@@ -206,8 +225,8 @@ QList<StockCardLine> StockCardReport::compute(const QDate& from, const QDate& to
         qsizetype material = 0;  // in materials
         bool sold = false;
     };
-    std::vector<Held> held;
-    std::vector<LineOrder> order;
+    LargeVector<Held> held;
+    LargeVector<LineOrder> order;
     DocumentKeys documents;
     KeyIndex materialIndex(index);
     // One pass serves both: every line from the day before the period on makes the

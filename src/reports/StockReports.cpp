@@ -1,6 +1,7 @@
 #include "reports/StockReports.h"
 
 #include "core/Database.h"
+#include "core/LargeArrays.h"
 #include "core/Numbers.h"
 #include "core/Transaction.h"
 #include "trading/StockQuantity.h"
@@ -101,7 +102,7 @@ StockAtDate::StockAtDate(Database& db, const QDate& earliestDay, const QList<Gui
         qint64 day;
         double quantity;
     };
-    std::vector<Entry> entries;
+    LargeVector<Entry> entries;
     // Each material of the read resolved once (by its key number): its units, and its
     // places among the dated and the undated sums, taken when first needed.
     struct Known {
