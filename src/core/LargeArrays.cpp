@@ -47,4 +47,16 @@ void freeLarge(void* memory, std::size_t bytes) noexcept {
     ::operator delete(memory);
 }
 
+void preferHugePages(const void* memory, std::size_t bytes) noexcept {
+#ifdef __linux__
+    if (bytes < kLarge) return;
+    const auto from = (reinterpret_cast<std::uintptr_t>(memory) + kHugePage - 1) & ~(kHugePage - 1);
+    const auto to = (reinterpret_cast<std::uintptr_t>(memory) + bytes) & ~(kHugePage - 1);
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+    (void)memory;
+    (void)bytes;
+#endif
+}
+
 }  // namespace tavrix

@@ -15,6 +15,10 @@ namespace tavrix {
 void* allocateLarge(std::size_t bytes);
 void freeLarge(void* memory, std::size_t bytes) noexcept;
 
+// The same advice for memory allocated elsewhere and not yet written (a large list's
+// reserved room): the whole 2 MB pages within it are marked for huge pages.
+void preferHugePages(const void* memory, std::size_t bytes) noexcept;
+
 template <typename T>
 struct LargeAllocator {
     using value_type = T;

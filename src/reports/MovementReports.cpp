@@ -176,26 +176,27 @@ QList<DepotMovementGroup> DepotMovementReport::compute(const DepotMovementFilter
         std::sort(order.begin(), order.end(), [&](const LineOrder& a, const LineOrder& b) { return documents.before(a, b); });
         const LargeVector<Held>& lines = held[std::size_t(i)];
         DepotMovementGroup& g = groups[i];
-        g.lines.resize(qsizetype(order.size()));
-        DepotMovementLine* out = g.lines.data();
+        g.lines.reserve(qsizetype(order.size()));
+        preferHugePages(g.lines.constData(), std::size_t(g.lines.capacity()) * sizeof(DepotMovementLine));
         double sold = 0, bought = 0;
         for (const LineOrder& o : order) {
             const Held& h = lines[o.at];
             (h.sold ? sold : bought) += h.amount;
-            out->date = h.date;
-            out->docnum = h.docnum;
+            DepotMovementLine out;
+            out.date = h.date;
+            out.docnum = h.docnum;
             if (h.material >= 0) {
-                out->material = materialKeys[std::size_t(h.material)];
-                const qsizetype mi = materialIndex.of(h.material, out->material);
+                out.material = materialKeys[std::size_t(h.material)];
+                const qsizetype mi = materialIndex.of(h.material, out.material);
                 if (mi >= 0) {
-                    out->number = materials[mi].number;
-                    out->name = materials[mi].name;
+                    out.number = materials[mi].number;
+                    out.name = materials[mi].name;
                 }
             }
-            out->quantity = h.quantity;
-            out->gift = h.gift;
-            out->kind = h.kind;
-            ++out;
+            out.quantity = h.quantity;
+            out.gift = h.gift;
+            out.kind = h.kind;
+            g.lines.append(std::move(out));
         }
         g.sold = snap(sold);
         g.bought = snap(bought);
@@ -251,6 +252,7 @@ QList<StockCardLine> StockCardReport::compute(const QDate& from, const QDate& to
     if (order.empty()) return out;
     std::vector<std::optional<StockAtDate::Material>> stockOf(std::size_t(materials.size()));
     out.reserve(qsizetype(order.size()));
+    preferHugePages(out.constData(), std::size_t(out.capacity()) * sizeof(StockCardLine));
     for (const LineOrder& o : order) {
         const Held& h = held[o.at];
         const MaterialInfo& m = materials[h.material];
