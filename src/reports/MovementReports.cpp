@@ -8,6 +8,7 @@
 #include "reports/StockReports.h"
 #include "reports/TradeSums.h"
 #include "trading/DocumentKind.h"
+#include "trading/StockQuantity.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>
@@ -220,45 +221,79 @@ QList<StockCardLine> StockCardReport::compute(const QDate& from, const QDate& to
             rank[std::size_t(byKey[i])] =
                 i > 0 && materials[byKey[i]].guid == materials[byKey[i - 1]].guid ? rank[std::size_t(byKey[i - 1])] : int(i);
     }
+    // The stock at a listed line's date is that of StockAtDate: the kept all-time sum
+    // (no gifts, the computed quantity's unit rule) less the undated lines and the lines
+    // dated after the day. It is worked out along the listing's own order: every line
+    // from the period on is added to its material's sum "after the day before", and the
+    // period's lines are visited day by day, each day's lines counted before that day's
+    // lines are listed; the stock is then the kept sum less the undated lines less what
+    // came after the day.
+    struct Sums {
+        double undated = 0, fromPeriod = 0, upToDay = 0;
+        FactorMemo factor;
+    };
+    std::vector<Sums> sums(std::size_t(materials.size()));
+    // The period's lines as small records: the listed ones (opening stock aside) and the
+    // unlisted ones that move a listed material's stock.
     struct Held {
         QDate date;
         int docnum = 0;
         qsizetype material = 0;  // in materials
-        bool sold = false;
+        double quantity = 0;     // by the stock rule, signed
+        bool sold = false, listed = false;
     };
     LargeVector<Held> held;
     LargeVector<LineOrder> order;
+    qsizetype listed = 0;
     DocumentKeys documents;
     KeyIndex materialIndex(index);
-    // One pass serves both: every line from the day before the period on makes the
-    // stock at each date, and the period's lines (opening stock aside) are listed.
     const QDate before = from.addDays(-1);
     const QList<Guid> only = material ? QList<Guid>{*material} : QList<Guid>{};
     LineQuery query = StockAtDate::lineQuery(before, only);
     query.columns |= LineQuery::Row;
-    const StockAtDate stock(m_db, before, only, [&](const std::function<void(const ReportLine&)>& take) {
-        readLines(m_db, query, [&](const ReportLine& line) {
-            take(line);
-            if (!line.date.isValid() || line.date > to || line.counterparty.isNone()) return;
-            const qsizetype m = materialIndex.of(line.materialKey, line.material);
-            if (m < 0) return;
-            order.push_back(LineOrder{line.date.toJulianDay(), materials[m].mn, rank[std::size_t(m)], line.docnum,
-                                      documents.note(line), line.row, held.size()});
-            held.push_back(Held{line.date, line.docnum, m, line.typef != 0});
-        });
+    readLines(m_db, query, [&](const ReportLine& line) {
+        const qsizetype m = materialIndex.of(line.materialKey, line.material);
+        if (m < 0) return;
+        Sums& sum = sums[std::size_t(m)];
+        const std::optional<double> factor =
+            sum.factor.of(line, [&] { return stockFactor(&materials[m].units, line.unit, line.unitName); });
+        const double quantity = factor ? line.amount * *factor * (line.typef == 0 ? 1 : -1) : 0.0;
+        if (!line.date.isValid()) {
+            sum.undated += quantity;
+            return;
+        }
+        sum.fromPeriod += quantity;
+        if (line.date > to) return;
+        const bool listedLine = !line.counterparty.isNone();
+        if (!listedLine && quantity == 0) return;
+        listed += listedLine;
+        order.push_back(LineOrder{line.date.toJulianDay(), materials[m].mn, rank[std::size_t(m)], line.docnum,
+                                  documents.note(line), line.row, held.size()});
+        held.push_back(Held{line.date, line.docnum, m, quantity, line.typef != 0, listedLine});
     });
     std::sort(order.begin(), order.end(), [&](const LineOrder& a, const LineOrder& b) { return documents.before(a, b); });
     QList<StockCardLine> out;
-    if (order.empty()) return out;
-    std::vector<std::optional<StockAtDate::Material>> stockOf(std::size_t(materials.size()));
-    out.reserve(qsizetype(order.size()));
+    if (listed == 0) return out;
+    const QHash<Guid, double> kept = StockQuantities(m_db).byMaterial(StockFilter{std::nullopt, only, false});
+    out.reserve(listed);
     preferHugePages(out.constData(), std::size_t(out.capacity()) * sizeof(StockCardLine));
-    for (const LineOrder& o : order) {
-        const Held& h = held[o.at];
-        const MaterialInfo& m = materials[h.material];
-        std::optional<StockAtDate::Material>& s = stockOf[std::size_t(h.material)];
-        if (!s) s = stock.material(m.guid);
-        out << StockCardLine{h.date, h.docnum, m.guid, m.number, m.name, h.sold, stock.at(*s, h.date)};
+    std::vector<double> base(std::size_t(materials.size()));
+    for (std::size_t i = 0; i < base.size(); ++i) base[i] = kept.value(materials[qsizetype(i)].guid, 0.0) - sums[i].undated;
+    for (std::size_t day = 0; day < order.size();) {
+        std::size_t next = day;
+        while (next < order.size() && order[next].day == order[day].day) {
+            const Held& h = held[order[next].at];
+            sums[std::size_t(h.material)].upToDay += h.quantity;
+            ++next;
+        }
+        for (; day < next; ++day) {
+            const Held& h = held[order[day].at];
+            if (!h.listed) continue;
+            const MaterialInfo& m = materials[h.material];
+            const Sums& sum = sums[std::size_t(h.material)];
+            out << StockCardLine{h.date, h.docnum, m.guid, m.number, m.name, h.sold,
+                                 snap(base[std::size_t(h.material)] - (sum.fromPeriod - sum.upToDay))};
+        }
     }
     return out;
 }

@@ -80,11 +80,6 @@ LineQuery StockAtDate::lineQuery(const QDate& earliestDay, const QList<Guid>& ma
 }
 
 StockAtDate::StockAtDate(Database& db, const QDate& earliestDay, const QList<Guid>& materials)
-    : StockAtDate(db, earliestDay, materials, [&](const std::function<void(const ReportLine&)>& take) {
-          readLines(db, lineQuery(earliestDay, materials), take);
-      }) {}
-
-StockAtDate::StockAtDate(Database& db, const QDate& earliestDay, const QList<Guid>& materials, const LineSource& read)
     : m_earliest(earliestDay) {
     ReadSnapshot snapshot(db);
     StockFilter filter;
@@ -114,7 +109,7 @@ StockAtDate::StockAtDate(Database& db, const QDate& earliestDay, const QList<Gui
     std::vector<Known> known;
     QHash<Guid, int> neverSlot;
     std::vector<double> neverSums;
-    read([&](const ReportLine& line) {
+    readLines(db, lineQuery(earliestDay, materials), [&](const ReportLine& line) {
         Known scratch;
         Known* k = &materialSlot(known, line, scratch);
         if (!k->resolved) {

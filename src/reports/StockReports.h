@@ -64,14 +64,10 @@ private:
 // for, not the history; on the last day it equals the computed stock quantity.
 class StockAtDate {
 public:
-    // Answers days from `earliestDay` on, for the given materials (empty: all).
+    // Answers days from `earliestDay` on, for the given materials (empty: all). The
+    // movement of materials (StockCardReport) asks in day order and works the same
+    // figure out along its own pass over lineQuery's lines instead.
     StockAtDate(Database& db, const QDate& earliestDay, const QList<Guid>& materials = {});
-    // The same from lines the caller reads: `read` hands every line of
-    // lineQuery(earliestDay, materials) to the function it is given, and may read more
-    // columns and do its own work with each line on the way (the movement of materials
-    // lists the period's lines from the same pass).
-    using LineSource = std::function<void(const std::function<void(const ReportLine&)>&)>;
-    StockAtDate(Database& db, const QDate& earliestDay, const QList<Guid>& materials, const LineSource& read);
     static LineQuery lineQuery(const QDate& earliestDay, const QList<Guid>& materials);
 
     double at(const Guid& material, const QDate& day) const;
