@@ -257,7 +257,7 @@ QList<StockCardLine> StockCardReport::compute(const QDate& from, const QDate& to
         Sums& sum = sums[std::size_t(m)];
         const std::optional<double> factor =
             sum.factor.of(line, [&] { return stockFactor(&materials[m].units, line.unit, line.unitName); });
-        const double quantity = factor ? line.amount * *factor * (line.typef == 0 ? 1 : -1) : 0.0;
+        const double quantity = factor ? stockMove(line, *factor) : 0.0;
         if (!line.date.isValid()) {
             sum.undated += quantity;
             return;

@@ -22,6 +22,8 @@ std::optional<double> stockFactor(const MaterialUnits* units, const Guid& unit, 
     return std::nullopt;
 }
 
+double stockMove(const ReportLine& line, double factor) { return line.amount * factor * (line.typef == 0 ? 1 : -1); }
+
 double strictFactor(const MaterialUnits* units, const Guid& unit) {
     return units ? units->factor(unit) : 0.0;
 }

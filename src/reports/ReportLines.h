@@ -69,6 +69,10 @@ struct ReportLine {
     bool isOpeningStock() const { return counterparty.isZero(); }
 };
 
+// A line's move of the stock in base units by the computed quantity's rule, given its
+// factor (stockFactor): in on the purchase side, out on the sale side.
+double stockMove(const ReportLine& line, double factor);
+
 // A QHash<Guid, qsizetype> asked once per key number of a read (ReportLine's
 // materialKey, depotKey): the key's value, or -1 when the hash does not hold it.
 class KeyIndex {

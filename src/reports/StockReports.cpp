@@ -122,7 +122,7 @@ StockAtDate::StockAtDate(Database& db, const QDate& earliestDay, const QList<Gui
         const std::optional<double> factor =
             k->factor.of(line, [&] { return stockFactor(k->units, line.unit, line.unitName); });
         if (!factor) return;
-        const double quantity = line.amount * *factor * (line.typef == 0 ? 1 : -1);
+        const double quantity = stockMove(line, *factor);
         if (!line.date.isValid()) {
             if (k->never < 0) {
                 auto slot = neverSlot.constFind(line.material);
